@@ -3,6 +3,9 @@
 # over everything with gcc, thread with clang over the non-Qt libraries and the tests that run
 # threads, so that both compilers see the whole core) and a short run of every fuzz target.
 JOBS ?= $(shell nproc)
+# The compiler cache (when there is one) hashes paths relative to the checkout, so that another
+# clone or work tree of the same sources finds what this one compiled.
+export CCACHE_BASEDIR ?= $(abspath $(CURDIR)/..)
 CMAKE_GEN := -G Ninja
 BUILD := build
 ASAN := build-asan
