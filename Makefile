@@ -6,6 +6,7 @@ JOBS ?= $(shell nproc)
 # The compiler cache (when there is one) hashes paths relative to the checkout, so that another
 # clone or work tree of the same sources finds what this one compiled.
 export CCACHE_BASEDIR ?= $(abspath $(CURDIR)/..)
+export CCACHE_NOHASHDIR ?= 1
 CMAKE_GEN := -G Ninja
 BUILD := build
 ASAN := build-asan
