@@ -3,11 +3,22 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/Cp1250.h"
+#include "base/LangText.h"
 #include "settings/ControlHandle.h"
 #include "ui/Component.h"
 #include "ui/Controls.h"
 
 namespace {
+
+std::string WithoutAccelerator(const std::string& caption) {
+  std::string out;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
 
 // The controls under root that an editor holds, depth-first in creation order.
 void CollectBound(const ui::Component& root, std::vector<ui::Control*>& out) {
@@ -57,12 +68,13 @@ std::string CaptionOf(const ui::Control& c) {
     caption += (caption.empty() ? "" : " / ") + above->Text();
   if (caption.empty()) caption = c.Hint();
   // Accelerator marks are not part of what is read.
-  std::string out;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    out += caption[i];
-  }
-  return out;
+  return WithoutAccelerator(caption);
+}
+
+std::string PageOf(const ui::Control& c) {
+  for (const ui::Control* p = c.Parent(); p != nullptr; p = p->Parent())
+    if (dynamic_cast<const ui::TabSheet*>(p) != nullptr) return WithoutAccelerator(p->Text());
+  return {};
 }
 
 }  // namespace
@@ -77,6 +89,7 @@ BoundValue ValueOfControl(const ui::Control& c) {
   BoundValue v;
   v.name = c.Name();
   v.caption = CaptionOf(c);
+  v.page = PageOf(c);
   if (auto* box = dynamic_cast<const ui::CheckBox*>(&c)) {
     if (box->State() == ui::CheckState::Grayed) {
       v.kind = BoundValue::Kind::Mixed;
@@ -110,11 +123,28 @@ std::vector<ValueDifference> Differences(const std::vector<BoundValue>& a,
   for (const BoundValue& va : a) {
     const auto vb = find(b, va.name);
     if (vb == b.end())
-      out.push_back({va.name, va.caption, va.value, {}});
+      out.push_back({va.name, va.caption, va.value, {}, va.page, va.kind});
     else if (vb->value != va.value)
-      out.push_back({va.name, va.caption, va.value, vb->value});
+      out.push_back({va.name, va.caption, va.value, vb->value, va.page, va.kind});
   }
   for (const BoundValue& vb : b)
-    if (find(a, vb.name) == a.end()) out.push_back({vb.name, vb.caption, {}, vb.value});
+    if (find(a, vb.name) == a.end())
+      out.push_back({vb.name, vb.caption, {}, vb.value, vb.page, vb.kind});
   return out;
+}
+
+std::string ValueInWords(const std::string& value, BoundValue::Kind kind) {
+  if (kind != BoundValue::Kind::Text || value == "mixed") {
+    if (value == "1") return GetLangText("FormReview", "Yes", "Ano");
+    if (value == "0") return GetLangText("FormReview", "No", "Ne");
+    if (value == "mixed") return GetLangText("FormReview", "Mixed", Win1250("různě"));
+  }
+  if (value.empty()) return GetLangText("FormReview", "Empty", Win1250("(prázdné)"));
+  return "\"" + value + "\"";
+}
+
+std::string DifferenceInWords(const ValueDifference& d) {
+  std::string place = d.page;
+  if (!d.caption.empty()) place += (place.empty() ? "" : ", ") + d.caption;
+  return place + ": " + ValueInWords(d.a, d.kind) + " -> " + ValueInWords(d.b, d.kind);
 }

@@ -17,6 +17,8 @@ struct BoundValue {
   // What a user reads beside the control: its own caption, or the labels of its row and column
   // (Windows-1250).
   std::string caption;
+  // The caption of the page the control sits on; empty off the pages (Windows-1250).
+  std::string page;
   // Texts as shown (Windows-1250); check boxes and radio buttons "1"/"0"; a greyed box "mixed".
   std::string value;
   Kind kind = Kind::Text;
@@ -33,9 +35,17 @@ struct ValueDifference {
   std::string caption;
   std::string a;
   std::string b;
+  std::string page;
+  BoundValue::Kind kind = BoundValue::Kind::Text;
 };
 
 // The settings whose values differ, in the order of a; a name that only one side has counts as
 // a difference with an empty value on the other side.
 std::vector<ValueDifference> Differences(const std::vector<BoundValue>& a,
                                          const std::vector<BoundValue>& b);
+
+// A value in the words a technician reads it in: Yes/No for boxes, the text in quotes, "empty"
+// for an empty text (the user's language, Windows-1250).
+std::string ValueInWords(const std::string& value, BoundValue::Kind kind);
+// "page, caption: unit value -> new value", in words.
+std::string DifferenceInWords(const ValueDifference& d);

@@ -37,6 +37,7 @@ class TFormOptions : public ui::Form {
   ui::CheckBox* CheckCheckEEREAD = nullptr;
   ui::CheckBox* CheckSpoilCRC = nullptr;
   ui::CheckBox* CheckWriteFull = nullptr;
+  ui::CheckBox* CheckReview = nullptr;
   ui::Label* LabelLanguage = nullptr;
   ui::ComboBox* ComboLanguage = nullptr;
   ui::Button* BtnOK = nullptr;
@@ -55,6 +56,8 @@ class TFormOptions : public ui::Form {
   // Reads are verified when the box is checked, and always at the Basic level.
   bool VerifyReads() const { return CheckCheckEEREAD->Checked() || Level() <= Basic; }
   bool WriteBadCrc() const { return CheckSpoilCRC->Checked(); }
+  // Write shows what it will change and asks first.
+  bool ReviewWrites() const { return CheckReview->Checked(); }
 
   // What the level and terminal choice act on in other windows (the main window sets these).
   std::function<void(int level, bool terminalShown)> onLevelsChanged;
@@ -65,6 +68,7 @@ class TFormOptions : public ui::Form {
   int savedLevel = 0;
   bool savedVerify = true;
   bool savedBadCrc = false;
+  bool savedReview = true;
   std::string savedLanguage;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window that lists what differs between the main window and the unit as it was last read:
-// a line per setting, its caption, its name, the unit's value and the window's value.
+// a line per setting in the technician's words: its page, its caption, the unit's value and the
+// window's value (Yes/No, texts in quotes).
 
 #include <string>
 #include <vector>

@@ -267,6 +267,11 @@ void TFormMain::DeferredStart() {
   uniModule->onRefreshLinkState = [this] { QlsComm321StateChange(QlsComm321->ConnectionState()); };
   uniModule->onBusy = [this] { PollSoon(); };
   uniModule->messageBox = [this](const std::string& text, unsigned flags) {
+    // The read before a review speaks only when it fails (see ReviewStep).
+    if (reviewStage_ == ReviewStage::Reading) {
+      reviewNotes_.emplace_back(text, flags);
+      return static_cast<int>(ui::IDOK);
+    }
     return MessageBox2(text, flags);
   };
   uniModule->terminal = VQelTerminal1;
@@ -278,7 +283,9 @@ void TFormMain::DeferredStart() {
   }
   uniModule->SetProgressWindow(FormProgress);
   if (FormOptions != nullptr) {
-    uniModule->Image().verifyReads = [this] { return FormOptions->VerifyReads(); };
+    uniModule->Image().verifyReads = [this] {
+      return FormOptions->VerifyReads() || reviewStage_ == ReviewStage::Reading;
+    };
     uniModule->Image().writeBadCrc = [this] { return FormOptions->WriteBadCrc(); };
   }
   PageControl1->SetVisible(true);
@@ -384,6 +391,7 @@ void TFormMain::PollStep() {
     const bool linked = !uniModule->IsDisconnected();
     if (linked && !unitLinked_) {
       unitValues.clear();
+      unitHeld_ = {};
       MenuCompareUnit->SetEnabled(false);
     }
     unitLinked_ = linked;
@@ -391,6 +399,7 @@ void TFormMain::PollStep() {
       takeUnitValues_ = false;
       unitValues = BoundValues(*this);
       MenuCompareUnit->SetEnabled(true);
+      UnitValuesTaken();
     }
     const VScriptSyncEEPROM& sync = uniModule->SyncScript();
     if (sync.IsRunning()) {
@@ -401,7 +410,9 @@ void TFormMain::PollStep() {
       // the values of a unit never read known, though (the menu waits for a read).
       takeUnitValues_ =
           sync.LastEndState() == ScriptDone && (!sync.Writing() || !unitValues.empty());
+      TransferEnded(sync.Writing(), sync.LastEndState() == ScriptDone);
     }
+    ReviewStep();
   }
   if (closeRequested) Close();
 }
@@ -474,6 +485,8 @@ void TFormMain::UpdateCaption() {
   captionSuffix_.clear();
   if (!shownFile_.empty())
     captionSuffix_ += " - " + Utf8ToCp1250(shownFile_.substr(shownFile_.rfind('/') + 1));
+  else if (!shownOrigin_.empty())
+    captionSuffix_ += " - " + shownOrigin_;
   if (!env_.simulatedPort.empty())
     captionSuffix_ += " (" + GetLangText(kTexts, "Simulated", Win1250("simulovaná jednotka")) + ")";
   SetText(caption + captionSuffix_);
@@ -518,14 +531,6 @@ void TFormMain::BtnDisConClick() {
 
 void TFormMain::BtnPrerusitClick() {
   if (uniModule) uniModule->Abort();
-}
-
-void TFormMain::ReadEEPROMClick() {
-  if (uniModule) uniModule->ReadEEPROM();
-}
-
-void TFormMain::WriteEEPROMClick() {
-  if (uniModule) uniModule->WriteEEPROM();
 }
 
 void TFormMain::VQelTerminal1TermSendData(const uint8_t* bytes, int count) {

@@ -32,6 +32,7 @@ class TFormProgress;
 class TFormOptions;
 class TFormAbout;
 class TFormCompare;
+class TFormReview;
 
 class TFormMain : public ui::Form {
  public:
@@ -174,6 +175,26 @@ class TFormMain : public ui::Form {
   // unit connects: it may be another one.
   std::vector<BoundValue> unitValues;
   void MenuCompareUnitClick();
+
+  // --- Nothing lost, nothing written by mistake (FormMainSafety.cpp) ---
+  // The window shown before a write; none: writes are not reviewed.
+  TFormReview* FormReview = nullptr;
+  // Fields whose text cannot be stored as it stands: one message names each (page and caption)
+  // with the reason, and the caller goes no further. typedOnly: only what the user typed counts.
+  bool RefuseInvalidFields(bool typedOnly = false);
+  // The window shows a configuration that no file holds (read from a unit, restored from a
+  // backup): there is no current file, the caption says where it came from (title), and Save
+  // proposes the station's name in the documents folder. Nothing is saved over a file loaded
+  // before unless the user picks it in the save dialog.
+  void ShowUnsavedOrigin(const std::string& title);
+  // Keeps what a unit held before it is written over (the station's name and the configuration
+  // file's bytes); false, with the message shown, when it could not be kept.
+  bool KeepUnitBackup(const std::string& station, const std::vector<uint8_t>& file);
+  // The station's name as a file name ("<station>.eep"; characters a file name cannot hold
+  // left out), or the program's default name without a station name.
+  std::string StationFileName();
+  // The save dialog with its proposal; true when the file was saved.
+  bool SaveAs();
   void ItemNastaveniClick();
   void MenuAboutClick();
   // Shows a message through the application-info component (captioned with the program's name).
@@ -194,5 +215,34 @@ class TFormMain : public ui::Form {
   // What UpdateCaption put at the caption's end; the file it names; the port the options hold.
   std::string captionSuffix_;
   std::string shownFile_;
+  // Where the configuration shown came from when no file holds it (Windows-1250).
+  std::string shownOrigin_;
+
+  // What the unit on this connection holds, known from the last read or verified write.
+  struct UnitHeld {
+    bool known = false;
+    bool valid = true;
+    std::string station;
+    std::vector<uint8_t> file;
+    std::vector<BoundValue> values;
+  };
+  UnitHeld unitHeld_;
+  // What a write under way will leave in the unit.
+  UnitHeld writing_;
+  bool lastTransferWrote_ = false;
+  // A write asked to be reviewed while the unit was not known: the unit is read first, the
+  // window's configuration kept aside (and its saved state) and loaded back afterwards.
+  enum class ReviewStage { None, Reading, Show };
+  ReviewStage reviewStage_ = ReviewStage::None;
+  std::vector<uint8_t> windowFile_;
+  bool windowSaved_ = true;
+  std::vector<std::pair<std::string, unsigned>> reviewNotes_;
+  UnitHeld TakeUnitHeld();
+  void StartWrite();
+  void ReviewAndWrite();
+  void RestoreWindowAfterReview();
+  void TransferEnded(bool wrote, bool ok);
+  void UnitValuesTaken();
+  void ReviewStep();
   std::string storedPort_;
 };

@@ -79,14 +79,25 @@ void TFormMain::MenuFileLoadDevCfgClick() {
 }
 
 void TFormMain::MenuFileSaveDevCfgClick() {
+  SaveAs();
+}
+
+bool TFormMain::SaveAs() {
+  if (RefuseInvalidFields(true)) return false;
+  // No file holds what the window shows: the station's name is proposed, never the file
+  // loaded before.
+  if (shownFile_.empty()) {
+    SaveDialog1->SetInitialDir(documentsDir);
+    SaveDialog1->SetFileName(StationFileName());
+  }
   EnsureDirectory(SaveDialog1->InitialDir());
-  if (!SaveDialog1->Execute()) return;
+  if (!SaveDialog1->Execute()) return false;
   const std::string chosen = SaveDialog1->FileName();
   SaveDialog1->SetInitialDir(FolderOf(chosen));
   SaveDialog1->SetFileName(NameOf(chosen));
   OpenDialog1->SetInitialDir(SaveDialog1->InitialDir());
   OpenDialog1->SetFileName(SaveDialog1->FileName());
-  SaveConfigFile(WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName());
+  return SaveConfigFile(WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName());
 }
 
 bool TFormMain::LoadConfigFile(const std::string& name, bool showErrors) {
@@ -105,6 +116,7 @@ bool TFormMain::LoadConfigFile(const std::string& name, bool showErrors) {
   if (uniModule->LoadFile(path)) {
     configSaved = true;
     shownFile_ = path;
+    shownOrigin_.clear();
     UpdateCaption();
     return true;
   }
@@ -116,10 +128,12 @@ bool TFormMain::LoadConfigFile(const std::string& name, bool showErrors) {
 
 bool TFormMain::SaveConfigFile(const std::string& path) {
   if (!uniModule) return false;
+  if (RefuseInvalidFields(true)) return false;
   EnsureDirectory(FolderOf(path));
   if (uniModule->SaveFile(path)) {
     configSaved = true;
     shownFile_ = path;
+    shownOrigin_.clear();
     UpdateCaption();
     return true;
   }
@@ -129,14 +143,18 @@ bool TFormMain::SaveConfigFile(const std::string& path) {
 }
 
 int TFormMain::AskToSaveChanges() {
-  const std::string path = WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName();
+  // What no file holds (a unit's configuration) is saved through the dialog, under the
+  // station's name: never silently over the file loaded before.
+  const bool choose = shownFile_.empty() && !shownOrigin_.empty();
+  const std::string path = choose ? WithSlash(documentsDir) + StationFileName()
+                                  : WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName();
   const int answer = MessageBox2(
       GetLangText("Texts", "CfgChanged",
                   Win1250("Konfigurace zařízení byla změněna. Chcete ji uložit do souboru")) +
           "\n" + PathText(path) + " ?",
       ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
   // Going on would lose the changes the user asked to keep: a failed save counts as Cancel.
-  if (answer == ui::IDYES && !SaveConfigFile(path)) return ui::IDCANCEL;
+  if (answer == ui::IDYES && !(choose ? SaveAs() : SaveConfigFile(path))) return ui::IDCANCEL;
   return answer == ui::IDYES ? ui::IDYES : answer == ui::IDNO ? ui::IDNO : ui::IDCANCEL;
 }
 

@@ -23,6 +23,8 @@ std::vector<std::string> TFormMain::ReportLines() {
 }
 
 bool TFormMain::SaveReport(const std::string& path) {
+  // A report that prints a PIN or number the unit cannot hold would tell a lie.
+  if (RefuseInvalidFields()) return false;
   std::string error;
   if (report::SaveReportFile(path, ReportLines(), error)) return true;
   MessageBox2(error, ui::MB_OK | ui::MB_ICONERROR);
@@ -30,6 +32,7 @@ bool TFormMain::SaveReport(const std::string& path) {
 }
 
 void TFormMain::MenuSaveReportClick() {
+  if (RefuseInvalidFields()) return;
   SaveDialog2->SetFileName(report::ProposeReportFileName(EditStationName->Text()));
   if (!SaveDialog2->Execute()) return;
   const std::string path = SaveDialog2->FileName();

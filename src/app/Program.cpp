@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/FormCompare.h"
 #include "app/FormMain.h"
+#include "app/FormReview.h"
 #include "components/VQelAppInfo.h"
 #include "ui/EndSignals.h"
 
@@ -17,6 +18,8 @@ Program::Program(ProgramEnv env) : app_(std::make_unique<ui::Application>()) {
   main_->SetDialogs(progress_, options_, about_);
   compare_ = new TFormCompare(app_.get());
   main_->FormCompare = compare_;
+  review_ = new TFormReview(app_.get());
+  main_->FormReview = review_;
 }
 
 Program::~Program() = default;

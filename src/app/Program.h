@@ -14,6 +14,7 @@ class TFormOptions;
 class TFormAnaIn;
 class TFormAbout;
 class TFormCompare;
+class TFormReview;
 namespace ui {
 class EndSignalWatch;
 }
@@ -30,6 +31,7 @@ class Program {
   TFormOptions& FormOptions() { return *options_; }
   TFormAbout& FormAbout() { return *about_; }
   TFormCompare& FormCompare() { return *compare_; }
+  TFormReview& FormReview() { return *review_; }
 
   // Shows the main window (which restores positions and starts the first-run timer).
   void Start();
@@ -45,4 +47,5 @@ class Program {
   TFormOptions* options_ = nullptr;
   TFormAbout* about_ = nullptr;
   TFormCompare* compare_ = nullptr;
+  TFormReview* review_ = nullptr;
 };

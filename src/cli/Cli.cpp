@@ -319,7 +319,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   auto prepare = [&] {
     if (!LoadInto(s, file)) return false;
     s.Loop().RunPending();
-    return ApplyAssignments(s, assignments, err);
+    return ApplyAssignments(s, assignments, err) && !RefuseFaults(s, err, false);
   };
   // Checked before the unit is touched; the file itself is never saved, so one file serves
   // many units.

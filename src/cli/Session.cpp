@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "base/Cp1250.h"
 #include "base/Paths.h"
+#include "settings/VSVBA2TEdit.h"
 
 namespace cli {
 
@@ -155,7 +156,17 @@ bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& 
   // Leave the control, then let the settings settle.
   m.SetActiveControl(nullptr);
   s.Loop().Advance(30);
-  return true;
+  return !RefuseFaults(s, err, true);
+}
+
+bool RefuseFaults(Session& s, std::ostream& err, bool typedOnly) {
+  auto* kx2 = dynamic_cast<KXADCdect*>(s.Main().uniModule.get());
+  if (kx2 == nullptr) return false;
+  const auto faults = FieldFaults(kx2->Settings(), typedOnly);
+  for (const FieldFault& f : faults)
+    err << f.control->Name() << "=" << Cp1250ToUtf8(f.control->Text()) << ": "
+        << Cp1250ToUtf8(f.reason) << "\n";
+  return !faults.empty();
 }
 
 std::vector<std::pair<ui::Control*, std::string>> ResolveAssignments(

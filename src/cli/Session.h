@@ -161,6 +161,7 @@ class Session {
     options.RGroupExpLevel->SetItemIndex(TFormOptions::Advanced);
     options.CheckCheckEEREAD->SetChecked(flags.verify);
     options.CheckSpoilCRC->SetChecked(flags.badCrc);
+    options.CheckReview->SetChecked(false);  // the command line has no one to show it to
     if (flags.verbose) {
       traffic_ = std::make_unique<TrafficPrinter>(*Main().VQelTerminal1, err_);
     }
@@ -282,6 +283,10 @@ std::string ValueOf(const ui::Control& c, bool& isBool, bool& isMixed);
 std::string JsonString(const std::string& utf8);
 
 bool LoadInto(Session& s, const std::string& file);
+
+// Values in the window that cannot be stored as they stand (typedOnly: those just typed):
+// each printed as NAME=VALUE and the reason; true when there was one.
+bool RefuseFaults(Session& s, std::ostream& err, bool typedOnly);
 
 // One assignment done as a user does it; false (with a message) when a user could not do it.
 bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& err);

@@ -237,7 +237,9 @@ void KXADCdect::BuildPhoneBook(VESGVorGroup& numbers, VESGVorGroup& prefixes) {
 void KXADCdect::BuildStation(VESGVorGroup& station) {
   Text(station, Bound(BoundControl::EditStationName));
   if (auto* pin = Bound<ui::Edit>(BoundControl::EditPIN)) {
-    Text(station, pin);
+    auto* text = new VSVBA_VorString(top_.get());
+    station.addVVC(text->descriptor());
+    new VSVBA2TEdit_PIN(text, pin);
     pin->SetMaxLength(8);
   } else {
     Text(station, nullptr);

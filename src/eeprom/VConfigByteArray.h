@@ -124,6 +124,8 @@ class VConfigByteArray {
   // the file's bytes. The identification of the connected unit is kept.
   bool loadFromFile(std::istream& in);
   bool loadFromFile(const std::string& path);
+  // The configuration file's bytes (as saveToFile writes them), for keeping without a path.
+  std::vector<uint8_t> configFile();
 
   bool verifyInForce() const { return verifyReads ? verifyReads() : true; }
   bool writeBadCrcInForce() const { return writeBadCrc ? writeBadCrc() : false; }
@@ -141,6 +143,11 @@ class VConfigByteArray {
   std::function<bool()> verifyReads;
   // Whether checksums are written wrong on purpose ("Write bad CRC"); none: off.
   std::function<bool()> writeBadCrc;
+  // Set while the showing buffer interpreted is what a unit holds: a configuration that cannot
+  // be interpreted then means the unit holds none, and writing one is the remedy.
+  bool fromUnit = false;
+  // What a read of a unit without a valid configuration says (the user's language).
+  static std::string NoValidConfigText();
 
  private:
   // Grows the arrays to hold position; false when the position cannot be held.

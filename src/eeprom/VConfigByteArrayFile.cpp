@@ -55,6 +55,12 @@ std::vector<uint8_t> VConfigByteArray::fileImage() {
   return bytes;
 }
 
+std::vector<uint8_t> VConfigByteArray::configFile() {
+  writeSettings(true, false);
+  if (usedLength_ <= 0 || usedLength_ > MaxSize) return {};
+  return fileImage();
+}
+
 bool VConfigByteArray::saveToFile(const std::string& path) {
   writeSettings(true, false);
   // Without a configuration there is nothing a file could give back; one longer than any memory

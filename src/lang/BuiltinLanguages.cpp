@@ -179,6 +179,8 @@ std::vector<Section> BuildSections() {
                           {"CheckCheckEEREAD", Win1250("Kontrolovat čtení"), "Verify Reads"},
                           {"BtnCancel", "Storno", "Cancel"},
                           {"BtnOK", "OK", "OK"},
+                          {"CheckReview", Win1250("Před zápisem ukázat změny"),
+                           "Review changes before writing"},
                       }});
   sections.push_back(
       {"FormAbout",
@@ -201,10 +203,32 @@ std::vector<Section> BuildSections() {
       {"FormCompare",
        {
            {"FormCompare", Win1250("Porovnání s jednotkou"), "Compare with unit"},
-           {"LabelCompare", Win1250("Rozdíly proti jednotce: popis [jméno]: jednotka -> okno"),
-            "Differences from the unit: caption [name]: unit -> window"},
+           {"LabelCompare", Win1250("Rozdíly proti jednotce: stránka, popis: jednotka -> okno"),
+            "Differences from the unit: page, caption: unit -> window"},
            {"BtnClose", Win1250("Zavřít"), "Close"},
            {"NoDifferences", Win1250("Žádné rozdíly"), "No differences"},
+       }});
+  sections.push_back(
+      {"FormReview",
+       {
+           {"FormReview", Win1250("Kontrola před zápisem"), "Review before writing"},
+           {"LabelChanges", Win1250("Zápis změní: stránka, popis: jednotka -> nově"),
+            "The write changes: page, caption: unit -> new"},
+           {"BtnWrite", "Zapsat", "Write"},
+           {"BtnCancel", "Storno", "Cancel"},
+           {"Stations", Win1250("Jednotka: '%s'     Okno: '%s'"), "Unit: '%s'     Window: '%s'"},
+           {"UnitInvalid",
+            Win1250("Jednotka nemá platnou konfiguraci (je smazaná, nebo byl přerušen zápis). "
+                    "Zapíše se celá konfigurace okna."),
+            "The unit holds no valid configuration (it is erased, or a write was interrupted). "
+            "The window's whole configuration is written."},
+           {"OtherStation", Win1250("Jednotka má stanici '%s'; chystáte se zapsat '%s'."),
+            "The unit holds station '%s'; you are about to write '%s'."},
+           {"NoChanges", Win1250("Zápis nic nezmění"), "The write changes nothing"},
+           {"Yes", "Ano", "Yes"},
+           {"No", "Ne", "No"},
+           {"Mixed", Win1250("různě"), "mixed"},
+           {"Empty", Win1250("(prázdné)"), "(empty)"},
        }});
   sections.push_back({"FormAnaIn",
                       {
@@ -292,6 +316,27 @@ std::vector<Section> BuildSections() {
             "The was an error reading settings"},
            {"EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno"),
             "Reading of settings has been interrupted"},
+           {"FaultPIN", Win1250("PIN je prázdný nebo 4 až 8 číslic"),
+            "a PIN is empty or 4 to 8 digits"},
+           {"FaultNumberLong", Win1250("číslo má víc než 20 číslic"),
+            "the number has more than 20 digits"},
+           {"FaultNumberType", Win1250("za čárkou smí být jen typ čísla od 0 do 254"),
+            "after the comma only a type of number from 0 to 254 may follow"},
+           {"FaultNumberChar", Win1250("v čísle smí být jen +, číslice, *, # a mezery, -, (, ), ., /"),
+            "a number holds only +, digits, *, # and spaces, -, (, ), ., /"},
+           {"NoValidConfig",
+            Win1250("Jednotka nemá platnou konfiguraci (je smazaná, nebo byl přerušen zápis). "
+                    "Nápravou je zapsat do ní konfiguraci."),
+            "The unit holds no valid configuration (it is erased, or a write was interrupted). "
+            "Writing a configuration to it is the remedy."},
+           {"WriteIncomplete", Win1250("Jednotka teď má neúplnou konfiguraci. Nový zápis ji obnoví."),
+            "The unit now holds an incomplete configuration. Writing again restores it."},
+           {"InvalidFields", Win1250("Tyto údaje nelze uložit tak, jak jsou napsané. Opravte je:"),
+            "These fields cannot be stored as they are written. Correct them:"},
+           {"CannotKeepBackup",
+            Win1250("Nelze uložit zálohu toho, co jednotka obsahuje; nic se nezapíše: "),
+            "Cannot keep a backup of what the unit holds; nothing is written: "},
+           {"ReadFromUnit", Win1250("načteno z jednotky"), "read from the unit"},
        }});
   sections.push_back(
       {"Report",

@@ -22,11 +22,19 @@ bool VGeneralCommScript::SendCommand(uint8_t code, const uint8_t* data, int coun
   return module_.Send(frame, count + 3);
 }
 
+std::string VGeneralCommScript::WriteIncompleteText() {
+  return GetLangText("Texts", "WriteIncomplete",
+                     Win1250("Jednotka teď má neúplnou konfiguraci. Nový zápis ji obnoví."));
+}
+
 void VGeneralCommScript::ShowDeviceDead() {
-  module_.ShowMessage(
-      GetLangText("Texts", "DeviceDead",
-                  Win1250("Zařízení přestalo komunikovat. Ověřte propojení a napájení.")),
-      ui::MB_OK | ui::MB_ICONERROR);
+  std::string text = GetLangText(
+      "Texts", "DeviceDead", Win1250("Zařízení přestalo komunikovat. Ověřte propojení a napájení."));
+  // A write cut off after its first block leaves the unit without a usable configuration; the
+  // user has to hear that, and that writing again puts it right.
+  if (module_.writeIncomplete) text += "\n" + WriteIncompleteText();
+  module_.writeIncomplete = false;
+  module_.ShowMessage(text, ui::MB_OK | ui::MB_ICONERROR);
 }
 
 void VGeneralCommScript::RetryOrGiveUp(int32_t& retries, int32_t& next) {

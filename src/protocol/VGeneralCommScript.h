@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "protocol/VGeneralScript.h"
 
 class VUniModule;
@@ -28,6 +30,8 @@ class VGeneralCommScript : public VGeneralScript {
   // "The unit stopped answering", with the error icon: the end of every exchange whose tries are
   // used up.
   void ShowDeviceDead();
+  // "The unit holds an incomplete configuration; writing again restores it."
+  static std::string WriteIncompleteText();
   // A command went unanswered: send it again while tries are left (the verdict restarts the
   // clock), else tell the user the unit stopped answering and fail.
   void RetryOrGiveUp(int32_t& retries, int32_t& next);

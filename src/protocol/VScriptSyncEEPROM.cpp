@@ -185,6 +185,7 @@ void VScriptSyncEEPROM::Sync(int32_t subResult, int32_t& next, uint32_t) {
     for (int k = 0; k < count; ++k)
       wire::EncodeByte(image.getShowingByte(start + k), data + 4 + 2 * k);
     SendCommand(wire::CmdWriteBlock, data, 4 + 2 * count);
+    module_.writeIncomplete = true;
     pendingAddress_ = start;
     pendingCount_ = count;
   } else {
@@ -201,13 +202,23 @@ void VScriptSyncEEPROM::Sync(int32_t subResult, int32_t& next, uint32_t) {
 void VScriptSyncEEPROM::OnFinished() {
   ShowProgress(false);
   int32_t end = State();
+  bool interpreted = true;
   if (end == ScriptDone) {
-    module_.Image().mirror2Showing();
-    if (module_.Image().usedLength() == 0) {
+    VConfigByteArray& image = module_.Image();
+    image.fromUnit = !writing_;
+    interpreted = image.mirror2Showing();
+    image.fromUnit = false;
+    // A read that gives no configuration has not read one: saying "read" after the message
+    // that it could not be interpreted would be a failure reported as success.
+    if (!interpreted || image.usedLength() == 0) {
       end = ScriptFailed;
       ForceEndState(ScriptFailed);
     }
+    // Erased memory has no length to interpret: the unit holds no configuration either.
+    if (interpreted && end == ScriptFailed && !writing_)
+      module_.ShowMessage(VConfigByteArray::NoValidConfigText(), ui::MB_OK | ui::MB_ICONERROR);
   }
+  if (end == ScriptDone) module_.writeIncomplete = false;
   lastEnd_ = end;
   module_.Refresh();
   if (end == ScriptDone) {
@@ -216,9 +227,11 @@ void VScriptSyncEEPROM::OnFinished() {
                             : Text("EepReadOK", Win1250("Nastavení zařízení bylo načteno")),
                         ui::MB_OK | ui::MB_ICONINFORMATION);
   } else if (end == ScriptAborted) {
-    module_.ShowMessage(
+    std::string text =
         writing_ ? Text("EepWriteBreak", Win1250("Programování zařízení bylo přerušeno"))
-                 : Text("EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno")),
-        ui::MB_OK | ui::MB_ICONINFORMATION);
+                 : Text("EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno"));
+    if (writing_ && module_.writeIncomplete) text += "\n" + WriteIncompleteText();
+    module_.writeIncomplete = false;
+    module_.ShowMessage(text, ui::MB_OK | ui::MB_ICONINFORMATION);
   }
 }

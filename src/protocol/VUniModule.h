@@ -178,6 +178,10 @@ class VUniModule {
   // The colour the status shape shows for a link state.
   static ui::Color StatusColor(VLinkState state);
 
+  // Set once a write has sent its first block and until a transfer ends well: the unit holds an
+  // incomplete configuration, which "DeviceDead" then says (once) with its remedy.
+  bool writeIncomplete = false;
+
   // Identification of the last connected unit.
   uint8_t devTypeA = 0xFF;
   uint8_t devTypeB = 0xFF;

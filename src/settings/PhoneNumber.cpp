@@ -84,11 +84,20 @@ std::string pack(uint8_t type, const std::string& nibbles) {
   return out;
 }
 
-std::string packText(const std::string& text, bool& error) {
-  error = false;
+namespace {
+
+// Characters people put between the digits' groups; they carry nothing.
+bool IsSeparator(char c) {
+  return c == ' ' || c == '-' || c == '(' || c == ')' || c == '.' || c == '/';
+}
+
+}  // namespace
+
+std::string packText(const std::string& text, Fault& fault) {
+  fault = Fault::None;
   if (text.empty()) return std::string(1, '\0');
-  if (text[0] != '+' && !IsAsciiDigit(text[0])) {
-    error = true;
+  if (text[0] != '+' && text[0] != '(' && !IsAsciiDigit(text[0])) {
+    fault = Fault::NotANumber;
     return std::string(1, '\0');
   }
   size_t i = 0;
@@ -96,29 +105,48 @@ std::string packText(const std::string& text, bool& error) {
   if (text[0] == '+') {
     type = International;
     i = 1;
+  } else if (text.compare(0, 2, "00") == 0) {
+    // "00" is how the international prefix is dialled; stored as it stands it would make the
+    // unit dial "+00...", a number nobody has.
+    type = International;
+    i = 2;
   }
   const uint8_t typed = type;
   std::string nibbles;
-  for (int taken = 0; taken < MaxDigits && i < text.size(); ++i) {
-    // People write numbers in groups; the separators carry nothing and take no digit's place.
-    if (text[i] == ' ' || text[i] == '-') continue;
+  for (; i < text.size(); ++i) {
+    if (IsSeparator(text[i])) continue;
     const int v = digitToNibble(text[i], -1);
     if (v >= 0) {
+      if (nibbles.size() == MaxDigits) {
+        fault = Fault::TooLong;
+        break;
+      }
       nibbles += static_cast<char>(v);
-      ++taken;
       continue;
     }
     if (text[i] == ',') {
       if (!ReadType(text, i + 1, type)) {
-        error = true;
+        fault = Fault::BadType;
         type = typed;
       }
     } else {
-      error = true;
+      fault = Fault::NotANumber;
     }
     break;
   }
+  // Brackets and the like are no number.
+  if (nibbles.empty() && text[0] == '(') {
+    fault = Fault::NotANumber;
+    return std::string(1, '\0');
+  }
   return pack(type, nibbles);
+}
+
+std::string packText(const std::string& text, bool& error) {
+  Fault fault = Fault::None;
+  std::string packed = packText(text, fault);
+  error = fault != Fault::None;
+  return packed;
 }
 
 bool isEmpty(const std::string& packed) {

@@ -31,11 +31,22 @@ int digitToNibble(char c, int defaultValue);
 // 14 are skipped.
 std::string pack(uint8_t type, const std::string& nibbles);
 
-// What the user typed -> packed bytes. An optional '+' chooses the international type; a comma
-// and a decimal number after the digits choose any other type of address from 0 to 254 (255
-// would be stored as the 0 byte that ends the number). Spaces and '-' after the first character
-// are skipped. Digits beyond the twentieth are ignored.
-// error: the text is not a number; the digits before the fault are kept.
+// Why a typed number cannot be stored as typed.
+enum class Fault {
+  None,
+  NotANumber,  // a character that is neither a digit nor a separator
+  TooLong,     // more than MaxDigits digits
+  BadType,     // the type of address after the comma is no number from 0 to 254
+};
+
+// What the user typed -> packed bytes. An optional '+', or a leading "00" (the international
+// prefix as it is dialled), chooses the international type; a comma and a decimal number after
+// the digits choose any other type of address from 0 to 254 (255 would be stored as the 0 byte
+// that ends the number). Spaces, '-', '(', ')', '.' and '/' are skipped: people write numbers in
+// groups. The text starts with '+', a digit or '('.
+// fault: why the text is not the number it shows; the bytes then hold the digits before the
+// fault (at most MaxDigits) and must not stand for the text.
+std::string packText(const std::string& text, Fault& fault);
 std::string packText(const std::string& text, bool& error);
 
 // Packed bytes -> text: "+" for the international type, the digits, and ",type" for a type that

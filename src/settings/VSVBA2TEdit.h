@@ -1,5 +1,13 @@
 #pragma once
-// A byte string shown as text in an edit.
+// A byte string shown as text in an edit, and the PIN's edit (VSVBA2TEdit_PIN).
+//
+// An edit whose kind can tell why a text cannot be stored (faultOf) keeps such a text as the user
+// typed it when the field is left: red, with the reason as its hint, the value untouched, until
+// the user changes it or a load or read replaces it. Putting the digits before the fault in its
+// place would store a number or PIN the user never wrote.
+
+#include <string>
+#include <vector>
 
 #include "settings/ControlHandle.h"
 #include "settings/VSettingVarByteArray2String.h"
@@ -18,6 +26,13 @@ class VSVBA2TEdit : public VSettingVarByteArray2String {
   bool showValue() override;
   bool takeValue() override;
   void paint() override;
+  bool accept() override;
+  void update() override;
+
+  // Why the text cannot be stored as typed, in the user's language; empty when it can.
+  virtual std::string faultOf(const std::string& /*text*/) { return {}; }
+  // The fault of the text the edit holds now (empty without an edit).
+  std::string fault();
 
   virtual void onChange() { editorChanged(); }
   virtual void onLeave() { editorLeft(); }
@@ -27,5 +42,27 @@ class VSVBA2TEdit : public VSettingVarByteArray2String {
   ui::Edit* edit() const { return edit_.get(); }
 
  private:
+  // Shows the colour, and the fault as the hint while there is one (the hint it had comes back).
+  void showFault();
+
   settings::OwnedControl<ui::Edit> edit_{this, updating_};
+  bool faultShown_ = false;
+  std::string plainHint_;
 };
+
+// The SIM card's PIN: empty (none asked) or 4 to 8 digits.
+class VSVBA2TEdit_PIN : public VSVBA2TEdit {
+ public:
+  using VSVBA2TEdit::VSVBA2TEdit;
+  std::string faultOf(const std::string& text) override;
+};
+
+// A field whose text cannot be stored as it stands, and why (in the user's language).
+struct FieldFault {
+  ui::Control* control = nullptr;
+  std::string reason;
+};
+// The fields of the tree that hold such text now, in the tree's order. Writing or saving while
+// there is one would store something the window does not show.
+// typedOnly: only fields the user typed into (not values loaded from a file or the unit).
+std::vector<FieldFault> FieldFaults(VSettingTop& top, bool typedOnly = false);

@@ -1,5 +1,7 @@
 #include "settings/VSVBA_TelNumPDU.h"
 
+#include "base/Cp1250.h"
+#include "base/LangText.h"
 #include "eeprom/VConfigByteArray.h"
 #include "settings/PhoneNumber.h"
 
@@ -26,4 +28,22 @@ std::string VSVBA_TelNumPDU2TEdit::bytesToText(const uint8_t* data, int length) 
 
 void VSVBA_TelNumPDU2TEdit::textToBytes(const std::string& text, bool& error) {
   setParsed(phone::packText(text, error));
+}
+
+std::string VSVBA_TelNumPDU2TEdit::faultOf(const std::string& text) {
+  phone::Fault fault = phone::Fault::None;
+  phone::packText(text, fault);
+  switch (fault) {
+    case phone::Fault::None:
+      return {};
+    case phone::Fault::TooLong:
+      return GetLangText("Texts", "FaultNumberLong", Win1250("číslo má víc než 20 číslic"));
+    case phone::Fault::BadType:
+      return GetLangText("Texts", "FaultNumberType",
+                         Win1250("za čárkou smí být jen typ čísla od 0 do 254"));
+    case phone::Fault::NotANumber:
+      break;
+  }
+  return GetLangText("Texts", "FaultNumberChar",
+                     Win1250("v čísle smí být jen +, číslice, *, # a mezery, -, (, ), ., /"));
 }

@@ -28,4 +28,5 @@ class VSVBA_TelNumPDU2TEdit : public VSVBA2TEdit {
   VSVBA_TelNumPDU2TEdit(VSVBA_TelNumPDU* parent, ui::Edit* edit) : VSVBA2TEdit(parent, edit) {}
   std::string bytesToText(const uint8_t* data, int length) override;
   void textToBytes(const std::string& text, bool& error) override;
+  std::string faultOf(const std::string& text) override;
 };

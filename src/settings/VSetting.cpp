@@ -160,7 +160,9 @@ void VSetting::editorChanged() {
 void VSetting::editorLeft() {
   // Both are evaluated: isEditorInvalid refreshes the error flag.
   const bool invalid = isEditorInvalid();
-  if (invalid || isModified()) notifyAccept();
+  if (!invalid && !isModified()) return;
+  if (VSettingTop* root = top()) root->keepInvalidOnAccept = true;
+  notifyAccept();
 }
 
 void VSetting::editorKey(char& key, ui::Control* control) {
@@ -240,6 +242,7 @@ void VSettingTop::update() {
   if (acceptPending_) {
     acceptPending_ = false;
     doAction(Accept);
+    keepInvalidOnAccept = false;
   }
   inUpdate_ = false;
 }

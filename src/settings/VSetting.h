@@ -153,6 +153,9 @@ class VSettingTop : public VSetting, public VSettingTreeHooks {
   // Whether the program runs at the first experience level ("Basic"), where national numbers are
   // always converted to international form. None: not Basic.
   std::function<bool()> isBasicLevel;
+  // Set while the accept that follows a user leaving a field is pending: an edit holding text
+  // that cannot be stored keeps it (an accept after a load or read replaces it).
+  bool keepInvalidOnAccept = false;
 
  private:
   friend class VSetting;

@@ -31,10 +31,7 @@ TEST(PhoneNumber, PackedForm) {
   EXPECT_EQ(Pack(""), Bytes({0x00}));
   EXPECT_EQ(Pack("1*#+bCd"), Pack("1*#+BcD"));
   EXPECT_EQ(phone::toText(Pack("1*#+bCd")), "1*#+B+D");
-  // 21 digits: the first 20 are kept, without error.
-  EXPECT_EQ(phone::toText(Pack("123456789012345678901", &error)), "12345678901234567890");
-  EXPECT_FALSE(error);
-  EXPECT_EQ(Pack("12345678901234567890,145"), Pack("12345678901234567890"));
+  EXPECT_EQ(Pack("12345678901234567890,145"), Pack("+12345678901234567890"));
   // A letter ends the number with an error; the digits before it stay.
   EXPECT_EQ(Pack("12a3", &error), Pack("12"));
   EXPECT_TRUE(error);
@@ -68,19 +65,34 @@ TEST(PhoneNumber, PackedForm) {
   EXPECT_FALSE(phone::isEmpty(Pack("1")));
 }
 
-TEST(PhoneNumber, GroupingSeparatorsAreSkippedAndOtherCharactersStillFail) {
-  bool error = true;
-  EXPECT_EQ(Pack("+420 603-123 457", &error), Pack("+420603123457"));
-  EXPECT_FALSE(error);
-  EXPECT_EQ(Pack("0 6 0 3 ,145", &error), Pack("+0603"));
-  EXPECT_FALSE(error);
-  // Separators take no digit's place among the twenty.
-  EXPECT_EQ(Pack("1234 5678 9012 3456 7890 1", &error), Pack("12345678901234567890"));
-  EXPECT_FALSE(error);
-  EXPECT_EQ(Pack("603/123", &error), Pack("603"));
-  EXPECT_TRUE(error);
-  EXPECT_EQ(Pack(" 603", &error), Bytes({0x00}));  // a number starts with '+' or a digit
-  EXPECT_TRUE(error);
+TEST(PhoneNumber, NumbersAsPeopleWriteThemAndFaultsThatStopThem) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // as the edit shows the stored number; null: a fault
+    phone::Fault fault;
+  };
+  const Case cases[] = {
+      {"+420 603-123 457", "+420603123457", phone::Fault::None},
+      {"00420603123457", "+420603123457", phone::Fault::None},
+      {"+1 (206) 313-0004", "+12063130004", phone::Fault::None},
+      {"(0)603/12.34", "06031234", phone::Fault::None},
+      {"0 6 0 3 ,145", "+0603", phone::Fault::None},
+      {"+00420", "+00420", phone::Fault::None},  // after '+' the zeros are digits
+      {"1234 5678 9012 3456 7890", "12345678901234567890", phone::Fault::None},
+      {"123456789012345678901", nullptr, phone::Fault::TooLong},
+      {"00123456789012345678901", nullptr, phone::Fault::TooLong},
+      {"603abc12", nullptr, phone::Fault::NotANumber},
+      {" 603", nullptr, phone::Fault::NotANumber},
+      {"603,255", nullptr, phone::Fault::BadType},
+  };
+  for (const Case& c : cases) {
+    phone::Fault fault = phone::Fault::None;
+    const std::string packed = phone::packText(c.typed, fault);
+    EXPECT_EQ(fault, c.fault) << c.typed;
+    if (c.stored != nullptr) {
+      EXPECT_EQ(phone::toText(packed), c.stored) << c.typed;
+    }
+  }
 }
 
 TEST(PhoneNumber, TheInternationalFormNeverDropsADigit) {
@@ -95,35 +107,58 @@ TEST(PhoneNumber, TheInternationalFormNeverDropsADigit) {
   EXPECT_EQ(out, "untouched");
 }
 
-TEST_F(PhoneNumbers, EditShowsTheNumberAndRedForBadText) {
+TEST_F(PhoneNumbers, TextThatCannotBeStoredStaysAsTypedAndMarkedUntilChanged) {
   auto* number = new VSVBA_TelNumPDU(top.get());
   auto* edit = Place<ui::Edit>("EditPhoneNumber0");
-  new VSVBA_TelNumPDU2TEdit(number, edit);
-  EXPECT_EQ(number->acceptedBytes(), Bytes({0x00}));
+  edit->SetHint("T0");
+  auto* editor = new VSVBA_TelNumPDU2TEdit(number, edit);
   top->notifyAccept();
-  EXPECT_EQ(edit->Text(), "");
+  TypeAndLeave(edit, "603 123");
+  ASSERT_EQ(number->acceptedBytes(), Pack("603123"));
 
-  edit->UserReplace("12a3");
-  Poll();
-  EXPECT_EQ(edit->FontColor(), ui::clRed);
-  EXPECT_EQ(number->bytes(), Pack("12"));
-  Leave();
-  EXPECT_EQ(edit->Text(), "12");
-  EXPECT_EQ(edit->FontColor(), ui::clBlack);
+  for (const char* bad : {"603abc12", "603,255", "123456789012345678901"}) {
+    TypeAndLeave(edit, bad);
+    Poll();
+    EXPECT_EQ(edit->Text(), bad);
+    EXPECT_EQ(edit->FontColor(), ui::clRed) << bad;
+    EXPECT_NE(edit->Hint(), "T0") << "the reason is the hint";
+    EXPECT_EQ(number->acceptedBytes(), Pack("603123")) << "no digits before the fault stored";
+    ASSERT_EQ(FieldFaults(*top).size(), 1u);
+    EXPECT_EQ(FieldFaults(*top)[0].control, edit);
+  }
+  TypeAndLeave(edit, "00420603123457");
+  EXPECT_EQ(edit->Text(), "+420603123457");
+  EXPECT_EQ(edit->Hint(), "T0");
+  EXPECT_TRUE(FieldFaults(*top).empty());
 
-  edit->UserReplace("603,255");
-  Poll();
-  EXPECT_EQ(edit->FontColor(), ui::clRed);
-  Leave();
-  EXPECT_EQ(edit->Text(), "603");
-  EXPECT_EQ(number->acceptedBytes(), Pack("603"));
+  // A load replaces the marked text; Escape gives it up.
+  TypeAndLeave(edit, "12a");
+  number->loadBytes(Pack("777"));
+  top->notifyAccept();
+  EXPECT_EQ(edit->Text(), "777");
+  EXPECT_TRUE(editor->fault().empty());
+  edit->UserFocus();
+  edit->UserReplace("12a");
+  edit->UserKey(0x1B);
+  EXPECT_EQ(edit->Text(), "777");
+}
 
-  TypeAndLeave(edit, "603,145");
-  EXPECT_EQ(edit->Text(), "+603");
-  TypeAndLeave(edit, "+603,7");
-  EXPECT_EQ(edit->Text(), "603,7");
-  TypeAndLeave(edit, "");
-  EXPECT_EQ(number->acceptedBytes(), Bytes({0x00}));
+TEST_F(PhoneNumbers, APinIsEmptyOrFourToEightDigits) {
+  auto* text = new VSVBA_VorString(top.get());
+  auto* edit = Place<ui::Edit>("EditPIN");
+  new VSVBA2TEdit_PIN(text, edit);
+  top->notifyAccept();
+  const struct {
+    const char* typed;
+    bool ok;
+  } cases[] = {{"", true}, {"1234", true}, {"12345678", true}, {"123", false},
+               {"123456789", false}, {"12a4x", false}, {"12 4", false}};
+  for (const auto& c : cases) {
+    TypeAndLeave(edit, c.typed);
+    EXPECT_EQ(edit->Text(), c.typed);
+    EXPECT_EQ(FieldFaults(*top).empty(), c.ok) << c.typed;
+    EXPECT_EQ(text->acceptedBytes() == c.typed, c.ok) << c.typed;
+  }
 }
 
 TEST(PhoneNumber, ServiceCentreScan) {

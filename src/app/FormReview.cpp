@@ -1,0 +1,78 @@
+#include "app/FormReview.h"
+
+#include "app/Place.h"
+#include "base/Cp1250.h"
+#include "base/LangText.h"
+#include "ui/EventLoop.h"
+
+namespace {
+
+const char* const kSection = "FormReview";
+
+std::string Say(const char* key, const std::string& czech) {
+  return GetLangText(kSection, key, czech);
+}
+
+// The first "%s" of format replaced by each argument in turn.
+std::string Fill(std::string format, const std::vector<std::string>& args) {
+  size_t from = 0;
+  for (const std::string& arg : args) {
+    const size_t at = format.find("%s", from);
+    if (at == std::string::npos) break;
+    format.replace(at, 2, arg);
+    from = at + arg.size();
+  }
+  return format;
+}
+
+}  // namespace
+
+TFormReview::TFormReview(ui::Component* owner) : ui::Form(owner, "FormReview") {
+  SetText(Say("FormReview", Win1250("Kontrola před zápisem")));
+  SetBorder(ui::BorderStyle::Sizeable);
+  SetPosition(ui::FormPosition::MainFormCenter);
+  SetBounds(0, 0, 600, 420);
+  LabelStations = Place<ui::Label>(this, this, "LabelStations", 8, 8, 584, 16, "");
+  LabelWarning = Place<ui::Label>(this, this, "LabelWarning", 8, 30, 584, 34, "");
+  LabelWarning->SetFontColor(ui::RGB(192, 0, 0));
+  LabelChanges = Place<ui::Label>(this, this, "LabelChanges", 8, 70, 584, 16,
+                                  Win1250("Zápis změní: stránka, popis: jednotka -> nově"));
+  MemoChanges = Place<ui::Memo>(this, this, "MemoChanges", 8, 90, 584, 280);
+  MemoChanges->SetReadOnly(true);
+  BtnWrite = Place<ui::Button>(this, this, "BtnWrite", 412, 380, 86, 26, "Zapsat");
+  BtnWrite->SetModalResult(ui::mrOk);
+  BtnWrite->SetDefault(true);
+  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 506, 380, 86, 26, "Storno");
+  BtnCancel->SetModalResult(ui::mrCancel);
+  // Escape is the safe answer: nothing is written.
+  BtnCancel->SetCancel(true);
+}
+
+void TFormReview::ShowReview(const Review& review) {
+  LabelStations->SetText(Fill(Say("Stations", Win1250("Jednotka: '%s'     Okno: '%s'")),
+                              {review.unitValid ? review.unitStation : "-", review.windowStation}));
+  std::string warning;
+  if (!review.unitValid) {
+    warning = Say("UnitInvalid",
+                   Win1250("Jednotka nemá platnou konfiguraci (je smazaná, nebo byl přerušen "
+                           "zápis). Zapíše se celá konfigurace okna."));
+  } else if (review.unitStation != review.windowStation) {
+    warning = Fill(Say("OtherStation",
+                        Win1250("Jednotka má stanici '%s'; chystáte se zapsat '%s'.")),
+                   {review.unitStation, review.windowStation});
+  }
+  if (!review.extraWarning.empty())
+    warning += (warning.empty() ? "" : "\n") + review.extraWarning;
+  LabelWarning->SetText(warning);
+  std::vector<std::string> lines;
+  if (review.unitValid) {
+    for (const ValueDifference& d : review.changes) lines.push_back(DifferenceInWords(d));
+    if (lines.empty()) lines.push_back(Say("NoChanges", Win1250("Zápis nic nezmění")));
+  }
+  MemoChanges->SetLines(lines);
+}
+
+bool TFormReview::Ask(const Review& review) {
+  ShowReview(review);
+  return ShowModal() == ui::mrOk;
+}
