@@ -79,13 +79,12 @@ bool TFormMain::KeepUnitBackup(const std::string& station, const std::vector<uin
   const std::string folder = documentsDir + "Backups/";
   const std::string path = folder + (name.empty() ? "" : name + " ") + stamp + ".eep";
   if (EnsureDirectory(folder) &&
-      WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(file.data()),
-                                                 file.size()))
+      WriteFileAtomically(path,
+                          std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
           .ok())
     return true;
   MessageBox2(GetLangText(kTexts, "CannotKeepBackup",
-                          Win1250("Nelze uložit zálohu toho, co jednotka obsahuje; nic se "
-                                  "nezapíše: ")) +
+                          Win1250("Nelze uložit zálohu obsahu jednotky, nic se nezapíše: ")) +
                   PathText(path),
               ui::MB_OK | ui::MB_ICONERROR);
   return false;
@@ -195,9 +194,8 @@ void TFormMain::UnitValuesTaken() {
   }
   // The window now shows the unit's configuration, which no file holds.
   configSaved = true;
-  ShowUnsavedOrigin(
-      EditStationName->Text() + " (" +
-      GetLangText(kTexts, "ReadFromUnit", Win1250("načteno z jednotky")) + ")");
+  ShowUnsavedOrigin(EditStationName->Text() + " (" +
+                    GetLangText(kTexts, "ReadFromUnit", Win1250("načteno z jednotky")) + ")");
 }
 
 void TFormMain::ReviewStep() {

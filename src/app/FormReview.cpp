@@ -9,10 +9,6 @@ namespace {
 
 const char* const kSection = "FormReview";
 
-std::string Say(const char* key, const std::string& czech) {
-  return GetLangText(kSection, key, czech);
-}
-
 // The first "%s" of format replaced by each argument in turn.
 std::string Fill(std::string format, const std::vector<std::string>& args) {
   size_t from = 0;
@@ -28,7 +24,7 @@ std::string Fill(std::string format, const std::vector<std::string>& args) {
 }  // namespace
 
 TFormReview::TFormReview(ui::Component* owner) : ui::Form(owner, "FormReview") {
-  SetText(Say("FormReview", Win1250("Kontrola před zápisem")));
+  SetText(GetLangText(kSection, "FormReview", Win1250("Kontrola před zápisem")));
   SetBorder(ui::BorderStyle::Sizeable);
   SetPosition(ui::FormPosition::MainFormCenter);
   SetBounds(0, 0, 600, 420);
@@ -49,25 +45,26 @@ TFormReview::TFormReview(ui::Component* owner) : ui::Form(owner, "FormReview") {
 }
 
 void TFormReview::ShowReview(const Review& review) {
-  LabelStations->SetText(Fill(Say("Stations", Win1250("Jednotka: '%s'     Okno: '%s'")),
-                              {review.unitValid ? review.unitStation : "-", review.windowStation}));
+  LabelStations->SetText(
+      Fill(GetLangText(kSection, "Stations", Win1250("Jednotka: '%s'     Okno: '%s'")),
+           {review.unitValid ? review.unitStation : "-", review.windowStation}));
   std::string warning;
   if (!review.unitValid) {
-    warning = Say("UnitInvalid",
-                   Win1250("Jednotka nemá platnou konfiguraci (je smazaná, nebo byl přerušen "
-                           "zápis). Zapíše se celá konfigurace okna."));
+    warning =
+        GetLangText(kSection, "UnitInvalid",
+                    Win1250("Jednotka nemá platnou konfiguraci; zapíše se celá konfigurace okna."));
   } else if (review.unitStation != review.windowStation) {
-    warning = Fill(Say("OtherStation",
-                        Win1250("Jednotka má stanici '%s'; chystáte se zapsat '%s'.")),
+    warning = Fill(GetLangText(kSection, "OtherStation",
+                               Win1250("Jednotka má stanici '%s'; chystáte se zapsat '%s'.")),
                    {review.unitStation, review.windowStation});
   }
-  if (!review.extraWarning.empty())
-    warning += (warning.empty() ? "" : "\n") + review.extraWarning;
+  if (!review.extraWarning.empty()) warning += (warning.empty() ? "" : "\n") + review.extraWarning;
   LabelWarning->SetText(warning);
   std::vector<std::string> lines;
   if (review.unitValid) {
     for (const ValueDifference& d : review.changes) lines.push_back(DifferenceInWords(d));
-    if (lines.empty()) lines.push_back(Say("NoChanges", Win1250("Zápis nic nezmění")));
+    if (lines.empty())
+      lines.push_back(GetLangText(kSection, "NoChanges", Win1250("Zápis nic nezmění")));
   }
   MemoChanges->SetLines(lines);
 }

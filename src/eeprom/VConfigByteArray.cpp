@@ -233,15 +233,15 @@ int VConfigByteArray::showMessage(const std::string& text, unsigned flags) {
 }
 
 std::string VConfigByteArray::NoValidConfigText() {
-  return GetLangText("Texts", "NoValidConfig",
-                     Win1250("Jednotka nemá platnou konfiguraci (je smazaná, nebo byl přerušen "
-                             "zápis). Nápravou je zapsat do ní konfiguraci."));
+  return GetLangText(
+      "Texts", "NoValidConfig",
+      Win1250("Jednotka nemá platnou konfiguraci. Nápravou je zapsat do ní konfiguraci."));
 }
 
 int VConfigByteArray::failInterpretation() {
   showMessage(fromUnit ? NoValidConfigText()
-                      : GetLangText("Texts", "ErrorReadingEep",
-                                    Win1250("Chyba při interpretaci nastavení zařízení")),
+                       : GetLangText("Texts", "ErrorReadingEep",
+                                     Win1250("Chyba při interpretaci nastavení zařízení")),
               ui::MB_OK | ui::MB_ICONERROR);
   if (settingTree != nullptr) settingTree->notifyRevert();
   return -1;

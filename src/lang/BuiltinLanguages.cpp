@@ -162,26 +162,26 @@ std::vector<Section> BuildSections() {
                           {"FormProgress", Win1250("Přenos nastavení"), "Transferring settings"},
                           {"BtnCancel", Win1250("Přerušit"), "Cancel"},
                       }});
-  sections.push_back({"FormOptions",
-                      {
-                          {"FormOptions", Win1250("Nastavení"), "Options"},
-                          {"LabelLanguage", "Jazyk:", "Language:"},
-                          {"RGroupExpLevel", Win1250("Ovládání"), "Operation"},
-                          {"RGroupExpLevel_Count", "3", "3", false},
-                          {"RGroupExpLevel_0", Win1250("Základní"), "Basic"},
-                          {"RGroupExpLevel_1", Win1250("Pokročilé"), "Advanced"},
-                          {"RGroupExpLevel_2", "Expert", "Expert"},
-                          {"RGroupTerminal", Win1250("Terminál"), "Terminal"},
-                          {"RGroupTerminal_Count", "2", "2", false},
-                          {"RGroupTerminal_0", Win1250("Skrýt"), "Hidden"},
-                          {"RGroupTerminal_1", "Zobrazit", "Shown"},
-                          {"CheckSpoilCRC", Win1250("Zapsat chybně CRC"), "Write bad CRC"},
-                          {"CheckCheckEEREAD", Win1250("Kontrolovat čtení"), "Verify Reads"},
-                          {"BtnCancel", "Storno", "Cancel"},
-                          {"BtnOK", "OK", "OK"},
-                          {"CheckReview", Win1250("Před zápisem ukázat změny"),
-                           "Review changes before writing"},
-                      }});
+  sections.push_back(
+      {"FormOptions",
+       {
+           {"FormOptions", Win1250("Nastavení"), "Options"},
+           {"LabelLanguage", "Jazyk:", "Language:"},
+           {"RGroupExpLevel", Win1250("Ovládání"), "Operation"},
+           {"RGroupExpLevel_Count", "3", "3", false},
+           {"RGroupExpLevel_0", Win1250("Základní"), "Basic"},
+           {"RGroupExpLevel_1", Win1250("Pokročilé"), "Advanced"},
+           {"RGroupExpLevel_2", "Expert", "Expert"},
+           {"RGroupTerminal", Win1250("Terminál"), "Terminal"},
+           {"RGroupTerminal_Count", "2", "2", false},
+           {"RGroupTerminal_0", Win1250("Skrýt"), "Hidden"},
+           {"RGroupTerminal_1", "Zobrazit", "Shown"},
+           {"CheckSpoilCRC", Win1250("Zapsat chybně CRC"), "Write bad CRC"},
+           {"CheckCheckEEREAD", Win1250("Kontrolovat čtení"), "Verify Reads"},
+           {"BtnCancel", "Storno", "Cancel"},
+           {"BtnOK", "OK", "OK"},
+           {"CheckReview", Win1250("Před zápisem ukázat změny"), "Review changes before writing"},
+       }});
   sections.push_back(
       {"FormAbout",
        {
@@ -218,10 +218,9 @@ std::vector<Section> BuildSections() {
            {"BtnCancel", "Storno", "Cancel"},
            {"Stations", Win1250("Jednotka: '%s'     Okno: '%s'"), "Unit: '%s'     Window: '%s'"},
            {"UnitInvalid",
-            Win1250("Jednotka nemá platnou konfiguraci (je smazaná, nebo byl přerušen zápis). "
-                    "Zapíše se celá konfigurace okna."),
-            "The unit holds no valid configuration (it is erased, or a write was interrupted). "
-            "The window's whole configuration is written."},
+            Win1250("Jednotka nemá platnou konfiguraci; zapíše se celá konfigurace okna."),
+            "The unit holds no valid configuration (erased, or a write was interrupted); the "
+            "window's whole configuration is written."},
            {"OtherStation", Win1250("Jednotka má stanici '%s'; chystáte se zapsat '%s'."),
             "The unit holds station '%s'; you are about to write '%s'."},
            {"NoChanges", Win1250("Zápis nic nezmění"), "The write changes nothing"},
@@ -322,19 +321,19 @@ std::vector<Section> BuildSections() {
             "the number has more than 20 digits"},
            {"FaultNumberType", Win1250("za čárkou smí být jen typ čísla od 0 do 254"),
             "after the comma only a type of number from 0 to 254 may follow"},
-           {"FaultNumberChar", Win1250("v čísle smí být jen +, číslice, *, # a mezery, -, (, ), ., /"),
+           {"FaultNumberChar",
+            Win1250("v čísle smí být jen +, číslice, *, # a mezery, -, (, ), ., /"),
             "a number holds only +, digits, *, # and spaces, -, (, ), ., /"},
            {"NoValidConfig",
-            Win1250("Jednotka nemá platnou konfiguraci (je smazaná, nebo byl přerušen zápis). "
-                    "Nápravou je zapsat do ní konfiguraci."),
+            Win1250("Jednotka nemá platnou konfiguraci. Nápravou je zapsat do ní konfiguraci."),
             "The unit holds no valid configuration (it is erased, or a write was interrupted). "
             "Writing a configuration to it is the remedy."},
-           {"WriteIncomplete", Win1250("Jednotka teď má neúplnou konfiguraci. Nový zápis ji obnoví."),
+           {"WriteIncomplete",
+            Win1250("Jednotka teď má neúplnou konfiguraci. Nový zápis ji obnoví."),
             "The unit now holds an incomplete configuration. Writing again restores it."},
            {"InvalidFields", Win1250("Tyto údaje nelze uložit tak, jak jsou napsané. Opravte je:"),
             "These fields cannot be stored as they are written. Correct them:"},
-           {"CannotKeepBackup",
-            Win1250("Nelze uložit zálohu toho, co jednotka obsahuje; nic se nezapíše: "),
+           {"CannotKeepBackup", Win1250("Nelze uložit zálohu obsahu jednotky, nic se nezapíše: "),
             "Cannot keep a backup of what the unit holds; nothing is written: "},
            {"ReadFromUnit", Win1250("načteno z jednotky"), "read from the unit"},
        }});

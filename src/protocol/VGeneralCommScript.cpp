@@ -28,8 +28,9 @@ std::string VGeneralCommScript::WriteIncompleteText() {
 }
 
 void VGeneralCommScript::ShowDeviceDead() {
-  std::string text = GetLangText(
-      "Texts", "DeviceDead", Win1250("Zařízení přestalo komunikovat. Ověřte propojení a napájení."));
+  std::string text =
+      GetLangText("Texts", "DeviceDead",
+                  Win1250("Zařízení přestalo komunikovat. Ověřte propojení a napájení."));
   // A write cut off after its first block leaves the unit without a usable configuration; the
   // user has to hear that, and that writing again puts it right.
   if (module_.writeIncomplete) text += "\n" + WriteIncompleteText();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Dialogs.h"
 #include "app/FormCompare.h"
 #include "app/FormMain.h"
 #include "app/Program.h"
@@ -26,12 +27,15 @@ struct CompareWindow : ::testing::Test {
     ASSERT_TRUE(unit.start());
     // The transfers end with an information box; anything else is unexpected.
     loop.SetBoxHandler([this](const ui::HeadlessLoop::BoxCall& call) -> int {
+      // A read over edits asks first; these tests give the edits up.
+      if ((call.flags & ui::MB_TYPEMASK) == ui::MB_YESNOCANCEL) return ui::IDNO;
       if ((call.flags & ui::MB_ICONMASK) != ui::MB_ICONINFORMATION) return 0;
       infos.push_back(Cp1250ToUtf8(call.text));
       return ui::IDOK;
     });
     program = StartProgram(loop);
     ASSERT_TRUE(Main().startedUp);
+    program->FormOptions().CheckReview->SetChecked(false);  // the review has tests of its own
     Main().ComboComm->UserReplace(unit.slavePath());
     Main().BtnConnect->UserClick();
     ASSERT_TRUE(loop.RunUntil([&] { return !Main().uniModule->IsDisconnected(); }, 5000));
@@ -89,9 +93,11 @@ TEST_F(CompareWindow, ListsWhatTheWindowChangedSinceTheLastReadAndWaitsForARead)
   loop.Advance(30);
   const auto lines = Compare();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Jméno stanice [EditStationName]: Studna -> Vrt č. 2");
-  EXPECT_NE(lines[1].find("[CheckDinLHAll]: 0 -> mixed"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find("[CheckDinMessLH1]: 0 -> 1"), std::string::npos) << lines[2];
+  // In the technician's words: page, caption, values (no control names, no 1/0).
+  EXPECT_EQ(lines[0], "Obecné, Jméno stanice: \"Studna\" -> \"Vrt č. 2\"");
+  EXPECT_EQ(lines[1].rfind("Logické vstupy, ", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(": Ne -> různě"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(": Ne -> Ano"), std::string::npos) << lines[2];
 
   // The texts follow the language.
   m.VQelLanguage1->SetCurrLanguage("English");

@@ -321,7 +321,7 @@ TEST(MainWindowPoll, AnIdleWindowPollsSeldomAndAnEditIsCheckedAtTheNextFastPoll)
 
   auto* edit = m.FindDeepAs<ui::Edit>("EditPhoneNumber0");
   ASSERT_NE(edit, nullptr);
-  edit->UserReplace("+420 603/123");
+  edit->UserReplace("+420 603x123");
   EXPECT_EQ(m.Timer1->Interval(), TFormMain::kPollMs);
   loop.Advance(TFormMain::kPollMs);
   EXPECT_EQ(edit->FontColor(), ui::clRed);

@@ -235,7 +235,8 @@ TEST_F(Sync, AReadThatCannotBeInterpretedEndsFailed) {
   ASSERT_TRUE(RunSync());
   EXPECT_EQ(module->SyncScript().LastEndState(), ScriptFailed);
   ASSERT_FALSE(loop.Boxes().empty());
-  EXPECT_EQ(loop.Boxes().back().text, Win1250("Chyba při interpretaci nastavení zařízení"));
+  // What the unit holds is no configuration; writing one is the remedy.
+  EXPECT_EQ(loop.Boxes().back().text, VConfigByteArray::NoValidConfigText());
   for (const auto& box : loop.Boxes())
     EXPECT_NE(box.text, Win1250("Nastavení zařízení bylo načteno"));
 }

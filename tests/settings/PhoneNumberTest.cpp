@@ -151,7 +151,7 @@ TEST_F(PhoneNumbers, APinIsEmptyOrFourToEightDigits) {
   const struct {
     const char* typed;
     bool ok;
-  } cases[] = {{"", true}, {"1234", true}, {"12345678", true}, {"123", false},
+  } cases[] = {{"", true},           {"1234", true},   {"12345678", true}, {"123", false},
                {"123456789", false}, {"12a4x", false}, {"12 4", false}};
   for (const auto& c : cases) {
     TypeAndLeave(edit, c.typed);
