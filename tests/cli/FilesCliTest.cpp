@@ -116,6 +116,45 @@ TEST_F(CliFiles, ANationalNumberReachesTheUnitWithEveryDigit) {
   EXPECT_NE(shown.find("\nEditPhoneNumber2=+42012345678901234567\n"), std::string::npos) << shown;
 }
 
+// Numbers as people write them are stored as the number they mean; a value the unit cannot hold
+// as typed is refused with its control, value and reason, and no file changes, nor any unit.
+TEST_F(CliFiles, SetStoresNumbersAsWrittenAndRefusesWhatCannotBeStored) {
+  ASSERT_EQ(Ctl({"new", "--output", P("a.eep")}).code, 0);
+  const struct {
+    const char* assignment;
+    const char* shown;  // null: refused
+  } cases[] = {
+      {"EditPhoneNumber0=00420603123457", "EditPhoneNumber0=+420603123457"},
+      {"EditPhoneNumber0=+1 (206) 313-0004", "EditPhoneNumber0=+12063130004"},
+      {"EditPIN=1234", "EditPIN=1234"},
+      {"EditPhoneNumber0=603abc12", nullptr},
+      {"EditPhoneNumber0=123456789012345678901", nullptr},
+      {"EditPIN=12a4x", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::ifstream before(P("a.eep"), std::ios::binary);
+    const std::string old{std::istreambuf_iterator<char>(before), {}};
+    const CtlResult set = Ctl({"set", P("a.eep"), c.assignment});
+    std::ifstream after(P("a.eep"), std::ios::binary);
+    const std::string now{std::istreambuf_iterator<char>(after), {}};
+    if (c.shown != nullptr) {
+      EXPECT_EQ(set.code, 0) << c.assignment << set.err;
+      EXPECT_NE(Ctl({"show", P("a.eep")}).out.find(std::string("\n") + c.shown + "\n"),
+                std::string::npos)
+          << c.assignment;
+    } else {
+      EXPECT_EQ(set.code, 1) << c.assignment;
+      EXPECT_EQ(set.err.rfind(c.assignment, 0), 0u) << set.err;
+      EXPECT_EQ(now, old) << c.assignment;
+    }
+  }
+  sim::PtyUnit unit;
+  ASSERT_TRUE(unit.start());
+  EXPECT_EQ(Ctl({"write", "--port", unit.slavePath(), P("a.eep"), "--set", "EditPIN=12a4x"}).code,
+            1);
+  EXPECT_EQ(unit.commandsReceived(), 0u);
+}
+
 // File names are the file system's bytes; in a message they read as they were typed.
 TEST_F(CliFiles, MessagesNameFilesAsTheyAreWritten) {
   const CtlResult missing = Ctl({"show", P("žluťoučký kůň.eep")});
