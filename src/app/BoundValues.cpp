@@ -34,8 +34,8 @@ bool Overlap(int a0, int a1, int b0, int b1) {
 }
 
 // The label a user reads a control by: the nearest one on its left in the same row, and (for a
-// control without a caption of its own, such as the check boxes of a table) the nearest one
-// above it in the same column.
+// control without a caption of its own, such as the check boxes of a table) the heading above
+// it that covers most of it, the nearest of those that cover it alike.
 std::string CaptionOf(const ui::Control& c) {
   std::string own;
   if (dynamic_cast<const ui::CheckBox*>(&c) != nullptr ||
@@ -45,7 +45,7 @@ std::string CaptionOf(const ui::Control& c) {
   const ui::Label* left = nullptr;
   const ui::Label* above = nullptr;
   if (parent != nullptr) {
-    int leftGap = INT_MAX, aboveGap = INT_MAX;
+    int leftGap = INT_MAX, aboveGap = INT_MAX, aboveShared = 0;
     for (ui::Control* sibling : parent->Children()) {
       auto* label = dynamic_cast<const ui::Label*>(sibling);
       if (label == nullptr || label->Text().empty()) continue;
@@ -56,9 +56,13 @@ std::string CaptionOf(const ui::Control& c) {
         leftGap = c.Left() - right;
         left = label;
       }
-      if (bottom <= c.Top() + 2 && Overlap(label->Left(), right, c.Left(), c.Left() + c.Width()) &&
-          c.Top() - bottom < aboveGap) {
+      // Above: the column's heading covers most of the control; a label that only touches
+      // its edge (the "from all" of a table's row of all-boxes) is another column's.
+      const int shared = std::min(right, c.Left() + c.Width()) - std::max(label->Left(), c.Left());
+      if (bottom <= c.Top() + 2 && shared > 0 &&
+          (shared > aboveShared || (shared == aboveShared && c.Top() - bottom < aboveGap))) {
         aboveGap = c.Top() - bottom;
+        aboveShared = shared;
         above = label;
       }
     }
@@ -124,8 +128,8 @@ std::vector<ValueDifference> Differences(const std::vector<BoundValue>& a,
     const auto vb = find(b, va.name);
     if (vb == b.end())
       out.push_back({va.name, va.caption, va.value, {}, va.page, va.kind});
-    else if (vb->value != va.value)
-      out.push_back({va.name, va.caption, va.value, vb->value, va.page, va.kind});
+    else if (vb->value != va.value)  // b's words: a may be read in another language
+      out.push_back({va.name, vb->caption, va.value, vb->value, vb->page, vb->kind});
   }
   for (const BoundValue& vb : b)
     if (find(a, vb.name) == a.end())

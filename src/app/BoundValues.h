@@ -40,7 +40,8 @@ struct ValueDifference {
 };
 
 // The settings whose values differ, in the order of a; a name that only one side has counts as
-// a difference with an empty value on the other side.
+// a difference with an empty value on the other side. Captions and pages are b's (the window as
+// it reads now).
 std::vector<ValueDifference> Differences(const std::vector<BoundValue>& a,
                                          const std::vector<BoundValue>& b);
 

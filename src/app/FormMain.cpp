@@ -267,12 +267,7 @@ void TFormMain::DeferredStart() {
   uniModule->onRefreshLinkState = [this] { QlsComm321StateChange(QlsComm321->ConnectionState()); };
   uniModule->onBusy = [this] { PollSoon(); };
   uniModule->messageBox = [this](const std::string& text, unsigned flags) {
-    // The read before a review speaks only when it fails (see ReviewStep).
-    if (reviewStage_ == ReviewStage::Reading) {
-      reviewNotes_.emplace_back(text, flags);
-      return static_cast<int>(ui::IDOK);
-    }
-    return MessageBox2(text, flags);
+    return ModuleMessage(text, flags);
   };
   uniModule->terminal = VQelTerminal1;
   if (auto* kx2 = dynamic_cast<KXADCdect*>(uniModule.get())) {
@@ -283,9 +278,8 @@ void TFormMain::DeferredStart() {
   }
   uniModule->SetProgressWindow(FormProgress);
   if (FormOptions != nullptr) {
-    uniModule->Image().verifyReads = [this] {
-      return FormOptions->VerifyReads() || reviewStage_ == ReviewStage::Reading;
-    };
+    // The read before a review is always verified: the review trusts it.
+    uniModule->Image().verifyReads = [this] { return FormOptions->VerifyReads() || reviewing(); };
     uniModule->Image().writeBadCrc = [this] { return FormOptions->WriteBadCrc(); };
   }
   PageControl1->SetVisible(true);

@@ -238,6 +238,10 @@ class TFormMain : public ui::Form {
   bool windowSaved_ = true;
   std::vector<std::pair<std::string, unsigned>> reviewNotes_;
   UnitHeld TakeUnitHeld();
+  bool reviewing() const { return reviewStage_ == ReviewStage::Reading; }
+  // The device module's messages: those of the read before a review are held back and shown
+  // only when that read fails for another reason than an unusable configuration.
+  int ModuleMessage(const std::string& text, unsigned flags);
   void StartWrite();
   void ReviewAndWrite();
   void RestoreWindowAfterReview();

@@ -103,7 +103,8 @@ void TFormMain::ReadEEPROMClick() {
   if (!uniModule || reviewStage_ != ReviewStage::None) return;
   // A read replaces what the window shows: edits not yet saved get the close's question first.
   if (!configSaved && AskToSaveChanges() == ui::IDCANCEL) return;
-  uniModule->ReadEEPROM();
+  // Noted at once: a quick transfer may end before the next poll would see it running.
+  if (uniModule->ReadEEPROM()) transferRunning_ = true;
 }
 
 void TFormMain::WriteEEPROMClick() {
@@ -125,17 +126,19 @@ void TFormMain::WriteEEPROMClick() {
   windowSaved_ = configSaved;
   reviewNotes_.clear();
   reviewStage_ = ReviewStage::Reading;
-  if (windowFile_.empty() || !uniModule->ReadEEPROM()) {
-    reviewStage_ = ReviewStage::None;
-    StartWrite();  // refused there with its own message
+  if (!windowFile_.empty() && uniModule->ReadEEPROM()) {
+    transferRunning_ = true;
+    return;
   }
+  reviewStage_ = ReviewStage::None;
+  StartWrite();  // refused there with its own message
 }
 
 void TFormMain::StartWrite() {
   if (unitHeld_.known && unitHeld_.valid && !KeepUnitBackup(unitHeld_.station, unitHeld_.file))
     return;
   writing_ = TakeUnitHeld();
-  uniModule->WriteEEPROM();
+  if (uniModule->WriteEEPROM()) transferRunning_ = true;
 }
 
 void TFormMain::ReviewAndWrite() {
@@ -196,6 +199,14 @@ void TFormMain::UnitValuesTaken() {
   configSaved = true;
   ShowUnsavedOrigin(EditStationName->Text() + " (" +
                     GetLangText(kTexts, "ReadFromUnit", Win1250("načteno z jednotky")) + ")");
+}
+
+int TFormMain::ModuleMessage(const std::string& text, unsigned flags) {
+  if (reviewing()) {
+    reviewNotes_.emplace_back(text, flags);
+    return ui::IDOK;
+  }
+  return MessageBox2(text, flags);
 }
 
 void TFormMain::ReviewStep() {

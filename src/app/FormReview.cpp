@@ -27,18 +27,18 @@ TFormReview::TFormReview(ui::Component* owner) : ui::Form(owner, "FormReview") {
   SetText(GetLangText(kSection, "FormReview", Win1250("Kontrola před zápisem")));
   SetBorder(ui::BorderStyle::Sizeable);
   SetPosition(ui::FormPosition::MainFormCenter);
-  SetBounds(0, 0, 600, 420);
+  SetBounds(0, 0, 600, 414);
   LabelStations = Place<ui::Label>(this, this, "LabelStations", 8, 8, 584, 16, "");
   LabelWarning = Place<ui::Label>(this, this, "LabelWarning", 8, 30, 584, 34, "");
   LabelWarning->SetFontColor(ui::RGB(192, 0, 0));
   LabelChanges = Place<ui::Label>(this, this, "LabelChanges", 8, 70, 584, 16,
                                   Win1250("Zápis změní: stránka, popis: jednotka -> nově"));
-  MemoChanges = Place<ui::Memo>(this, this, "MemoChanges", 8, 90, 584, 280);
+  MemoChanges = Place<ui::Memo>(this, this, "MemoChanges", 8, 90, 584, 252);
   MemoChanges->SetReadOnly(true);
-  BtnWrite = Place<ui::Button>(this, this, "BtnWrite", 412, 380, 86, 26, "Zapsat");
+  BtnWrite = Place<ui::Button>(this, this, "BtnWrite", 412, 350, 86, 26, "Zapsat");
   BtnWrite->SetModalResult(ui::mrOk);
   BtnWrite->SetDefault(true);
-  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 506, 380, 86, 26, "Storno");
+  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 506, 350, 86, 26, "Storno");
   BtnCancel->SetModalResult(ui::mrCancel);
   // Escape is the safe answer: nothing is written.
   BtnCancel->SetCancel(true);

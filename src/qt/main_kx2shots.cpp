@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "app/FormReview.h"
 #include "app/Program.h"
 #include "base/Cp1250.h"
 #include "base/Paths.h"
@@ -96,6 +97,14 @@ int main(int argc, char** argv) {
       }
       terminal.SetVisible(false);
       m.PageControl1->SetActivePage(m.SheetGeneral);
+      // The review before a write, with a unit that holds another station.
+      TFormReview::Review review;
+      review.unitStation = Win1250("Čerpací stanice 3");
+      review.windowStation = Win1250("Velká stanice");
+      review.changes = {{"EditStationName", m.FindDeepAs<ui::Control>("LabelStationName")->Text(),
+                         review.unitStation, review.windowStation, m.SheetGeneral->Text(),
+                         BoundValue::Kind::Text}};
+      program.FormReview().ShowReview(review);
       // Every other window, shown without blocking.
       for (ui::Form* form : program.App().Forms()) {
         if (form == &m) continue;

@@ -105,6 +105,8 @@ TEST_F(CompareWindow, ListsWhatTheWindowChangedSinceTheLastReadAndWaitsForARead)
   EXPECT_EQ(m.MenuCompareUnit->Caption(), "Compare with unit");
   EXPECT_EQ(program->FormCompare().Text(), "Compare with unit");
   EXPECT_EQ(program->FormCompare().BtnClose->Text(), "Close");
+  EXPECT_EQ(Compare().front(), "General, Station name: \"Studna\" -> \"Vrt č. 2\"")
+      << "the window's words, whatever the language of the read";
   // A new read takes the unit's values afresh: the window is read over, nothing differs.
   Transfer(m.ReadEEPROM);
   EXPECT_EQ(Compare(), std::vector<std::string>{"No differences"});
