@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "app/Dialogs.h"
@@ -182,6 +183,37 @@ TEST_F(Safety, WriteShowsTheUnitsStationAndChangesAndCancelSendsNoWriteFrame) {
   ASSERT_TRUE(Main().LoadConfigFile(folder + "/" + kept[0], true));
   loop.Advance(50);
   EXPECT_EQ(Station(), "Studna A");
+  Disconnect();
+}
+
+TEST_F(Safety, FieldsThatCannotBeStoredStopWriteSaveAndReportNamingEachField) {
+  sim::PtyUnit unit;
+  ASSERT_TRUE(unit.start());
+  Connect(unit);
+  Type(Main().EditPIN, "12a4x");
+  Type(Main().FindDeepAs<ui::Edit>("EditPhoneNumber2"), "603abc12");
+  loop.SetFileDialogHandler([](const ui::HeadlessLoop::FileDialogCall&) {
+    ADD_FAILURE() << "no dialog while a field is invalid";
+    return std::optional<std::string>();
+  });
+  unit.clearTraffic();
+  const std::vector<std::function<void()>> actions = {
+      [&] { Main().WriteEEPROM->UserClick(); }, [&] { Main().MenuFileSaveBrCfg->UserClick(); },
+      [&] { Main().MenuSaveReport->UserClick(); }};
+  for (const auto& act : actions) {
+    const size_t before = boxes.size();
+    act();
+    loop.Advance(100);
+    ASSERT_EQ(boxes.size(), before + 1);
+    const std::string text = LastBox();
+    EXPECT_NE(text.find("Obecné, PIN: \"12a4x\" - PIN je prázdný nebo 4 až 8 číslic"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Telefonní seznam, T2 / Telefonní číslo: \"603abc12\""), std::string::npos)
+        << text;
+  }
+  EXPECT_EQ(WriteFrames(unit), 0u);
+  EXPECT_FALSE(Main().uniModule->SyncScript().IsRunning());
   Disconnect();
 }
 

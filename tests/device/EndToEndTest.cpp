@@ -45,7 +45,7 @@ template <class Fixture>
 void Fill(Fixture& f, const std::string& tag) {
   auto n = [](const char* pattern, int i) { return ReplaceNumberMarks(pattern, i); };
   f.Type("EditStationName", "Stanice " + tag);
-  f.Type("EditPIN", "12" + tag);
+  f.Type("EditPIN", tag == "A" ? "1234" : "5678");
   f.Type("EditNotAuthorized", "Nepovoleno " + tag);
   f.Type("EditACOffMsg", "Vypadek " + tag);
   f.Type("EditOnMsg", "Zapnuto " + tag);
@@ -74,6 +74,8 @@ struct EndToEnd : Kx2FixtureOn<ui::HeadlessLoop::Clock::Real> {
 
   void SetUp() override {
     Kx2FixtureOn::SetUp();
+    // These tests look at the wire of a plain write; the review before it has tests of its own.
+    Main().FormOptions->CheckReview->SetChecked(false);
     ASSERT_TRUE(unit.start());
     loop.SetBoxHandler([](const ui::HeadlessLoop::BoxCall& call) {
       return (call.flags & ui::MB_ICONMASK) == ui::MB_ICONINFORMATION ? ui::IDOK : 0;
@@ -86,6 +88,7 @@ struct EndToEnd : Kx2FixtureOn<ui::HeadlessLoop::Clock::Real> {
   bool Transfer(ui::Button* button) {
     unit.clearTraffic();
     loop.ClearBoxes();
+    Main().configSaved = true;  // a read would ask about the test's edits first
     button->UserClick();
     // The transfer ends with its message box.
     return loop.RunUntil([&] { return !loop.Boxes().empty() && Module().LinkState() == LinkIdle; },

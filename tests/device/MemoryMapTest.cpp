@@ -200,7 +200,7 @@ TEST_F(MemoryMap, APhoneNumberTypedInGroupsIsStoredWithAllItsDigits) {
   const std::vector<uint8_t> packed = {0xF3, 0x6E, 0xDB, 0x9F, 0xCF, 0xDE, 0xBC, 0x8A, 0x00};
   EXPECT_NE(std::search(b.begin(), b.end(), packed.begin(), packed.end()), b.end());
   // Other characters still end the number in red.
-  edit->UserReplace("+420 603/123");
+  edit->UserReplace("+420 603x123");
   Settle();
   EXPECT_EQ(edit->FontColor(), ui::clRed);
 }
