@@ -54,7 +54,9 @@ TEST(QtCompare, TheWindowListsTheDifferencesAndTheHistoryOffersItsMenu) {
     compare.BtnClose->UserClick();
   });
   m.MenuCompareUnit->UserClick();
-  EXPECT_TRUE(shown.contains(QStringLiteral("[EditStationName]:  -> Vrt"))) << shown.toStdString();
+  // In the technician's words: the caption and the text, no control name.
+  EXPECT_TRUE(shown.contains(QStringLiteral("-> \"Vrt\""))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("EditStationName"))) << shown.toStdString();
   if (std::getenv("KX2_SCREENSHOT") != nullptr) {
     EXPECT_TRUE(grabbed);
   }
