@@ -69,6 +69,9 @@ void TFormMain::ShowUnsavedOrigin(const std::string& title) {
 
 bool TFormMain::KeepUnitBackup(const std::string& station, const std::vector<uint8_t>& file) {
   if (file.empty()) return true;  // the unit held no configuration: there is nothing to keep
+  // A program without a folder of its own (windows built for a test) keeps nothing rather than
+  // fill whatever folder it was started in.
+  if (documentsDir.empty()) return true;
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
