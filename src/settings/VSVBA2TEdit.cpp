@@ -98,6 +98,11 @@ void VSVBA2TEdit::update() {
   }
 }
 
+bool VSVBA2TEdit::retranslate() {
+  if (edit_ && faultShown_) edit_->SetHint(fault());
+  return false;
+}
+
 void VSVBA2TEdit::paint() {
   if (!edit_) return;
   edit_->SetFontColor(colour_);

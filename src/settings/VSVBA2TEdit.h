@@ -28,6 +28,8 @@ class VSVBA2TEdit : public VSettingVarByteArray2String {
   void paint() override;
   bool accept() override;
   void update() override;
+  // The reason shown as the hint follows the language.
+  bool retranslate() override;
 
   // Why the text cannot be stored as typed, in the user's language; empty when it can.
   virtual std::string faultOf(const std::string& /*text*/) { return {}; }

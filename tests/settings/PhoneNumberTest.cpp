@@ -121,7 +121,7 @@ TEST_F(PhoneNumbers, TextThatCannotBeStoredStaysAsTypedAndMarkedUntilChanged) {
     Poll();
     EXPECT_EQ(edit->Text(), bad);
     EXPECT_EQ(edit->FontColor(), ui::clRed) << bad;
-    EXPECT_NE(edit->Hint(), "T0") << "the reason is the hint";
+    EXPECT_EQ(edit->Hint(), editor->faultOf(bad)) << "the reason is the hint";
     EXPECT_EQ(number->acceptedBytes(), Pack("603123")) << "no digits before the fault stored";
     ASSERT_EQ(FieldFaults(*top).size(), 1u);
     EXPECT_EQ(FieldFaults(*top)[0].control, edit);
