@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "app/FormMain.h"
 #include "base/Cp1250.h"
 #include "base/LangText.h"
 #include "base/Paths.h"
+#include "eeprom/VConfigByteArray.h"
+#include "protocol/VScriptSyncEEPROM.h"
 #include "protocol/VUniModule.h"
 #include "ui/EventLoop.h"
 
@@ -101,16 +104,26 @@ bool TFormMain::LoadConfigFile(const std::string& name, bool showErrors) {
           ui::MB_OK | ui::MB_ICONERROR);
     return false;
   }
-  if (::access(path.c_str(), R_OK) != 0) return false;  // there, but not ours to read
+  const std::string cannotRead =
+      GetLangText("Texts", "CannotReadCfg", Win1250("Chyba při čtení souboru ")) + PathText(path);
+  if (::access(path.c_str(), R_OK) != 0) {
+    // There, but not ours to read: the system's reason is what tells the user what to mend.
+    MessageBox2(cannotRead + " (" + PathText(std::strerror(errno)) + ")",
+                ui::MB_OK | ui::MB_ICONERROR);
+    return false;
+  }
   if (uniModule->LoadFile(path)) {
     configSaved = true;
     shownFile_ = path;
     UpdateCaption();
+    const VConfigByteArray::Checksums checksums = uniModule->Image().checksums();
+    if (checksums == VConfigByteArray::Checksums::Damaged)
+      MessageBox2(PathText(path) + ":\n" + DamagedText(), ui::MB_OK | ui::MB_ICONWARNING);
+    else if (checksums == VConfigByteArray::Checksums::DeliberatelyWrong)
+      MessageBox2(PathText(path) + ":\n" + BadCrcText(), ui::MB_OK | ui::MB_ICONINFORMATION);
     return true;
   }
-  MessageBox2(
-      GetLangText("Texts", "CannotReadCfg", Win1250("Chyba při čtení souboru ")) + PathText(path),
-      ui::MB_OK | ui::MB_ICONERROR);
+  MessageBox2(cannotRead, ui::MB_OK | ui::MB_ICONERROR);
   return false;
 }
 

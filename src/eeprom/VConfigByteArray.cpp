@@ -240,7 +240,30 @@ int VConfigByteArray::failInterpretation() {
   return -1;
 }
 
+void VConfigByteArray::noteChecksum(int position, uint8_t stored, unsigned sumOfBytes) {
+  const bool matched = stored == static_cast<uint8_t>(1 + sumOfBytes);
+  const bool deliberate = !matched && stored == static_cast<uint8_t>(0x80 + sumOfBytes);
+  checks_.push_back({position, matched, deliberate});
+}
+
+VConfigByteArray::Checksums VConfigByteArray::checksums() const {
+  // Bytes damaged by chance could also land on the "write bad CRC" form of one group; a program
+  // that writes it does so for every group at once, so only all of them in that form count.
+  bool deliberate = false;
+  bool wrong = false;
+  for (const ChecksumCheck& c : checks_) {
+    deliberate = deliberate || c.deliberate;
+    wrong = wrong || (!c.matched && !c.deliberate);
+  }
+  bool anyMatched = false;
+  for (const ChecksumCheck& c : checks_)
+    anyMatched = anyMatched || (c.matched && c.position != FileChecksum);
+  if (wrong || (deliberate && anyMatched)) return Checksums::Damaged;
+  return deliberate ? Checksums::DeliberatelyWrong : Checksums::Matched;
+}
+
 int VConfigByteArray::readSettings() {
+  checks_.clear();
   // The first measurement loads the header's address words, the second sizes the relocatable
   // groups with them; only the second one's verdict counts.
   bool error = false;
