@@ -294,24 +294,21 @@ std::vector<Section> BuildSections() {
             "Reading of settings has been interrupted"},
            // Damaged configurations, stopped transfers, unreadable files and options.
            {"ConfigDamaged",
-            Win1250("Nastavení může být poškozené nebo neúplné (kontrolní součet nesouhlasí). "
-                    "Obvyklou příčinou je přerušený zápis; nápravou je zapsat nastavení znovu."),
-            "The configuration may be damaged or incomplete (its checksum does not match). A "
-            "write that was cut off is the usual cause; writing a configuration again mends it."},
+            Win1250("Nastavení může být poškozené nebo neúplné (kontrolní součet nesouhlasí)."),
+            "The configuration may be damaged or incomplete (its checksum does not match)."},
+           {"ConfigDamagedCause",
+            Win1250("Obvyklou příčinou je přerušený zápis; nápravou je zapsat nastavení znovu."),
+            "A write that was cut off is the usual cause; writing a configuration again mends it."},
            {"ConfigBadCrc",
-            Win1250("Nastavení má záměrně chybný kontrolní součet (zapsáno s volbou "
-                    "\"Zapsat chybně CRC\"); jednotka ho nepřijme."),
-            "The configuration carries a deliberately wrong checksum (written with \"Write bad "
-            "CRC\"); the unit will not accept it."},
+            Win1250("Součet je záměrně chybný (\"Zapsat chybně CRC\"); jednotka ho odmítne."),
+            "The checksum is wrong on purpose (\"Write bad CRC\"): the unit will refuse it."},
            {"EepWriteIncomplete",
-            Win1250("Zápis byl přerušen: zařízení nyní obsahuje neúplné nastavení; nový zápis ho "
-                    "obnoví."),
+            Win1250("Zápis přerušen: zařízení má neúplné nastavení; nový zápis ho obnoví."),
             "The write was interrupted: the unit now holds an incomplete configuration; writing "
             "again restores it."},
            {"OptionsUnreadable",
-            Win1250("Soubor nastavení programu nelze přečíst, proto se nepřepíše a změny "
-                    "nastavení se v tomto běhu neuloží: "),
-            "The program's options file cannot be read, so it is kept as it is and changes of "
+            Win1250("Soubor voleb programu nelze číst; ponechá se a změny voleb se neuloží: "),
+            "The program's options file cannot be read; it is kept as it is and changes of "
             "options are not stored in this run: "},
        }});
   sections.push_back(

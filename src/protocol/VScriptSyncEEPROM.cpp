@@ -23,18 +23,20 @@ std::string Text(const char* key, const std::string& czech) {
 
 std::string DamagedText() {
   return Text("ConfigDamaged",
-              Win1250("Nastavení může být poškozené nebo neúplné (kontrolní součet nesouhlasí). "
-                      "Obvyklou příčinou je přerušený zápis; nápravou je zapsat nastavení znovu."));
+              Win1250("Nastavení může být poškozené nebo neúplné (kontrolní součet nesouhlasí).")) +
+         "\n" +
+         Text("ConfigDamagedCause",
+              Win1250("Obvyklou příčinou je přerušený zápis; nápravou je zapsat nastavení znovu."));
 }
 
 std::string BadCrcText() {
-  return Text("ConfigBadCrc", Win1250("Nastavení má záměrně chybný kontrolní součet (zapsáno s "
-                                      "volbou \"Zapsat chybně CRC\"); jednotka ho nepřijme."));
+  return Text("ConfigBadCrc",
+              Win1250("Součet je záměrně chybný (\"Zapsat chybně CRC\"); jednotka ho odmítne."));
 }
 
 std::string WriteIncompleteText() {
-  return Text("EepWriteIncomplete", Win1250("Zápis byl přerušen: zařízení nyní obsahuje neúplné "
-                                            "nastavení; nový zápis ho obnoví."));
+  return Text("EepWriteIncomplete",
+              Win1250("Zápis přerušen: zařízení má neúplné nastavení; nový zápis ho obnoví."));
 }
 
 std::span<const StateDescription> VScriptSyncEEPROM::GetStates() const {
