@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -160,6 +162,12 @@ TEST_F(CliDamage, HostileTextStaysText) {
   const CtlResult usage = Ctl({"--lang", "Evil\x1B[2J", "show", P("b.eep")});
   EXPECT_EQ(usage.code, 2);
   EXPECT_TRUE(Has(usage.err, "Evil\\x1B[2J")) << usage.err.substr(0, 200);
+
+  // A configuration that cannot be read says why, in the system's words.
+  fs::create_directory(P("folder.eep"));
+  const CtlResult folder = Ctl({"show", P("folder.eep")});
+  EXPECT_EQ(folder.code, 1);
+  EXPECT_TRUE(Has(folder.err, std::strerror(EISDIR))) << folder.err;
 }
 
 // A cell that a spreadsheet would run as a formula is made text.
