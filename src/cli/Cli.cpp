@@ -263,6 +263,13 @@ bool TakeDamaged(Session& s, const Options& o) {
   return true;
 }
 
+// A stop before the transfer began: nothing was read or written.
+void StoppedWhileConnecting(Session& s, std::ostream& err, bool writing) {
+  const std::string text = Cp1250ToUtf8(BreakText(writing));
+  s.NoteMessage(text);
+  err << text << "\n";
+}
+
 // --record FILE.csv: the line of this run, whatever its end.
 class Recorder {
  public:
@@ -308,6 +315,7 @@ int CmdRead(const Args& a, std::ostream&, std::ostream& err) {
   Recorder record(o, *port, "read");
   if (!s.Connect(*port, timeout)) {
     s.Disconnect();
+    if (StopSignals::Received()) StoppedWhileConnecting(s, err, false);
     record.Finish(s, false, err);
     return 1;
   }
@@ -355,6 +363,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   const StopSignals stopSignals;
   if (!s.Connect(*port, timeout)) {
     s.Disconnect();
+    if (StopSignals::Received()) StoppedWhileConnecting(s, err, true);
     record.Finish(s, false, err);
     return 1;
   }

@@ -88,6 +88,11 @@ uint32_t TimeoutMs(const Options& o, uint32_t defaultSec);
 // files from beside its own folder.
 ProgramEnv Env();
 
+// Text on its way to a terminal: control characters (other than the line ends a message is made
+// of, when keepNewlines) become \n, \r, \t or \xNN, so a name or a message from a file can
+// neither move the cursor nor drive the terminal.
+std::string EscapeControls(const std::string& utf8, bool keepNewlines);
+
 // -v: the terminal's lines on stderr, rendered as the terminal renders them, each when it ends.
 class TrafficPrinter : public ui::FormView {
  public:
@@ -104,7 +109,7 @@ class TrafficPrinter : public ui::FormView {
     if (&control != lines_.get() || what != ui::Prop::Items) return;
     if (lines_->LastChange().kind == TerminalLines::ChangeKind::LineEnded &&
         !lines_->Lines().empty())
-      err_ << Cp1250ToUtf8(lines_->Lines().back().Text()) << "\n";
+      err_ << EscapeControls(Cp1250ToUtf8(lines_->Lines().back().Text()), false) << "\n";
   }
 
  private:
@@ -112,11 +117,6 @@ class TrafficPrinter : public ui::FormView {
   ui::Ref<TerminalLines> lines_;
   std::ostream& err_;
 };
-
-// Text on its way to a terminal: control characters (other than the line ends a message is made
-// of, when keepNewlines) become \n, \r, \t or \xNN, so a name or a message from a file can
-// neither move the cursor nor drive the terminal.
-std::string EscapeControls(const std::string& utf8, bool keepNewlines);
 
 // SIGINT, SIGTERM and SIGHUP while it lives are taken as a request to stop: a running transfer
 // is cancelled at its next exchange as the progress window's Cancel does, the unit let go and

@@ -34,6 +34,11 @@ std::string BadCrcText() {
               Win1250("Součet je záměrně chybný (\"Zapsat chybně CRC\"); jednotka ho odmítne."));
 }
 
+std::string BreakText(bool writing) {
+  return writing ? Text("EepWriteBreak", Win1250("Programování zařízení bylo přerušeno"))
+                 : Text("EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno"));
+}
+
 std::string WriteIncompleteText() {
   return Text("EepWriteIncomplete",
               Win1250("Zápis přerušen: zařízení má neúplné nastavení; nový zápis ho obnoví."));
@@ -260,9 +265,6 @@ void VScriptSyncEEPROM::OnFinished() {
       text += "\n" + BadCrcText();
     module_.ShowMessage(text, ui::MB_OK | ui::MB_ICONINFORMATION);
   } else if (end == ScriptAborted) {
-    module_.ShowMessage(
-        writing_ ? Text("EepWriteBreak", Win1250("Programování zařízení bylo přerušeno"))
-                 : Text("EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno")),
-        ui::MB_OK | ui::MB_ICONINFORMATION);
+    module_.ShowMessage(BreakText(writing_), ui::MB_OK | ui::MB_ICONINFORMATION);
   }
 }

@@ -24,6 +24,8 @@ class Gauge;
 std::string DamagedText();
 std::string BadCrcText();
 std::string WriteIncompleteText();
+// A read or write stopped by the user.
+std::string BreakText(bool writing);
 
 class VScriptSyncEEPROM : public VGeneralCommScript {
  public:
