@@ -78,14 +78,17 @@ const char* const kUsage =
     "                                          does, 2 on trouble, as diff(1)\n"
     "  read --port PORT --output FILE.eep [--no-verify] [--timeout SEC] [--yes]\n"
     "       [--record FILE.csv]\n"
-    "                                          read the unit's configuration into a file\n"
+    "                                          read the unit's configuration into a file; one\n"
+    "                                          whose checksums do not match is saved only\n"
+    "                                          with --yes\n"
     "  write --port PORT FILE.eep [--set NAME=VALUE...] [--backup OLD.eep] [--no-verify]\n"
     "        [--bad-crc] [--timeout SEC] [--yes] [--record FILE.csv]\n"
     "                                          write a configuration file to the unit; --set\n"
     "                                          changes settings as set does for this write only\n"
     "                                          (the file stays as it is); --backup first reads\n"
     "                                          the unit into OLD.eep and writes nothing when that\n"
-    "                                          read fails\n"
+    "                                          read fails; a file whose checksums do not\n"
+    "                                          match is written only with --yes\n"
     "  report FILE.eep --output REPORT.html    the HTML report of a configuration file\n"
     "\n";
 
@@ -95,6 +98,7 @@ const char* const kRecordNote =
 
 const char* const kExitCodes =
     "\n"
+    "SIGINT, SIGTERM and SIGHUP stop a read or write at its next exchange (exit 1).\n"
     "Exit codes: 0 success, 1 the operation failed (the program's message on stderr), 2 usage;\n"
     "diff: 0 same, 1 different, 2 trouble.\n"
     "Run 'kx2ctl COMMAND --help' for a command's options.\n";

@@ -263,16 +263,23 @@ VConfigByteArray::Checksums VConfigByteArray::checksums() const {
 }
 
 int VConfigByteArray::readSettings() {
-  checks_.clear();
+  // The settings revert to what was accepted before when this interpretation fails, and so does
+  // what the checksums said of them.
+  std::vector<ChecksumCheck> before;
+  before.swap(checks_);
+  auto fail = [&] {
+    checks_ = std::move(before);
+    return failInterpretation();
+  };
   // The first measurement loads the header's address words, the second sizes the relocatable
   // groups with them; only the second one's verdict counts.
   bool error = false;
   root_->measure(*this, 0, error, ShowingDefined);
   error = false;
   const int expected = root_->measure(*this, 0, error, ShowingDefined);
-  if (error) return failInterpretation();
+  if (error) return fail();
   int position = 0;
-  if (root_->read(*this, position, expected) || position != expected) return failInterpretation();
+  if (root_->read(*this, position, expected) || position != expected) return fail();
   if (settingTree != nullptr) settingTree->notifyAccept();
   return expected;
 }

@@ -119,7 +119,7 @@ bool VConfigByteArray::loadFromFile(std::istream& in) {
   for (uint32_t i = 0; i < n; ++i) setShowingByte(static_cast<int>(i), data[i]);
   const int length = readSettings();
   const uint16_t stored = static_cast<uint16_t>(record[6] | (record[7] << 8));
-  if (stored != 0) noteFileChecksum(stored, FileCrc(head, record, data));
+  if (length >= 0 && stored != 0) noteFileChecksum(stored, FileCrc(head, record, data));
   return length == static_cast<int>(n);
 }
 
