@@ -1,5 +1,6 @@
 #include "cli/Session.h"
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 
@@ -12,18 +13,21 @@ namespace cli {
 
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
+// Lock-free, so the handler may set it; atomic, as the handler may run on another thread.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previousActions[3];
 
 extern "C" void OnStopSignal(int signo) {
-  if (stopSignal == 0) stopSignal = signo;
+  int none = 0;
+  stopSignal.compare_exchange_strong(none, signo);
 }
 
 }  // namespace
 
 StopSignals::StopSignals() {
-  stopSignal = 0;
+  stopSignal.store(0);
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
@@ -36,7 +40,7 @@ StopSignals::~StopSignals() {
 }
 
 int StopSignals::Received() {
-  return stopSignal;
+  return stopSignal.load();
 }
 
 std::string EscapeControls(const std::string& utf8, bool keepNewlines) {

@@ -63,6 +63,13 @@ TEST(EndSignalWatch, SignalsArrivePostedOnceAndThePreviousHandlingComesBack) {
 // A program whose close does not get anywhere (a modal box, a start-up not yet done) still ends
 // soon after the signal, with the status the signal gives.
 TEST(EndSignalWatch, AProgramThatDoesNotEndInTimeIsEnded) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer ends a forked child that starts a thread";
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the thread sanitizer ends a forked child that starts a thread";
+#endif
+#endif
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
