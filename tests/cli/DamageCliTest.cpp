@@ -195,8 +195,10 @@ TEST_F(CliDamage, ASignalStopsAWriteAtTheNextExchange) {
     ASSERT_EQ(Ctl({"new", "--output", P("a.eep")}).code, 0);
     ASSERT_EQ(Ctl({"set", P("a.eep"), "EditStationName=Pump Station 7"}).code, 0);
     std::thread stopper([&unit, signo] {
-      while (unit.commandsReceived() < 6) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      std::raise(signo);
+      for (int i = 0; i < 2000 && unit.commandsReceived() < 6; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // Only into a running write: after it, the signal would end the test program.
+      if (unit.commandsReceived() >= 6) std::raise(signo);
     });
     const CtlResult r = Ctl({"--lang", "English", "write", "--port", unit.slavePath(), P("a.eep")});
     stopper.join();
