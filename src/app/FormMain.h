@@ -222,6 +222,7 @@ class TFormMain : public ui::Form {
   struct UnitHeld {
     bool known = false;
     bool valid = true;
+    bool damaged = false;  // its checksums did not match when it was read
     std::string station;
     std::vector<uint8_t> file;
     std::vector<BoundValue> values;

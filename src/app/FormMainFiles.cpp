@@ -1,16 +1,20 @@
 // The main window's configuration files: load and save with their dialogs kept in step, the
 // folders made as needed, and the question about unsaved changes when the window closes.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "app/FormMain.h"
 #include "base/Cp1250.h"
 #include "base/LangText.h"
 #include "base/Paths.h"
+#include "eeprom/VConfigByteArray.h"
+#include "protocol/VScriptSyncEEPROM.h"
 #include "protocol/VUniModule.h"
 #include "ui/EventLoop.h"
 
@@ -34,6 +38,22 @@ std::string WithSlash(std::string dir) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The system's error of reading the whole file, 0 when it reads.
+int ReadError(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[4096];
+  int error = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+  }
+  ::close(fd);
+  return error;
 }
 
 }  // namespace
@@ -104,6 +124,16 @@ bool TFormMain::LoadConfigFile(const std::string& name, bool showErrors) {
   if (!uniModule) return false;
   const std::string path =
       name.find('/') != std::string::npos ? name : WithSlash(OpenDialog1->InitialDir()) + name;
+  const std::string cannotRead =
+      GetLangText("Texts", "CannotReadCfg", Win1250("Chyba při čtení souboru ")) + PathText(path);
+  // There, but not ours to read: the system's reason is what tells the user what to mend.
+  auto refuse = [&](int error) {
+    if (showErrors)
+      MessageBox2(cannotRead + " (" + PathText(std::strerror(error)) + ")",
+                  ui::MB_OK | ui::MB_ICONERROR);
+    return false;
+  };
+  if (IsDirectory(path)) return refuse(EISDIR);
   if (!FileExists(path)) {
     if (showErrors)
       MessageBox2(
@@ -112,17 +142,23 @@ bool TFormMain::LoadConfigFile(const std::string& name, bool showErrors) {
           ui::MB_OK | ui::MB_ICONERROR);
     return false;
   }
-  if (::access(path.c_str(), R_OK) != 0) return false;  // there, but not ours to read
+  if (::access(path.c_str(), R_OK) != 0) return refuse(errno);
   if (uniModule->LoadFile(path)) {
     configSaved = true;
     shownFile_ = path;
     shownOrigin_.clear();
     UpdateCaption();
+    const VConfigByteArray::Checksums checksums = uniModule->Image().checksums();
+    if (checksums == VConfigByteArray::Checksums::Damaged)
+      MessageBox2(PathText(path) + ":\n" + DamagedText(), ui::MB_OK | ui::MB_ICONWARNING);
+    else if (checksums == VConfigByteArray::Checksums::DeliberatelyWrong)
+      MessageBox2(PathText(path) + ":\n" + BadCrcText(), ui::MB_OK | ui::MB_ICONINFORMATION);
     return true;
   }
-  MessageBox2(
-      GetLangText("Texts", "CannotReadCfg", Win1250("Chyba při čtení souboru ")) + PathText(path),
-      ui::MB_OK | ui::MB_ICONERROR);
+  // A read that failed part way says why; a file read whole but not understood needs no reason.
+  const int error = ReadError(path);
+  MessageBox2(error != 0 ? cannotRead + " (" + PathText(std::strerror(error)) + ")" : cannotRead,
+              ui::MB_OK | ui::MB_ICONERROR);
   return false;
 }
 

@@ -70,6 +70,15 @@ std::string WithSlash(std::string dir) {
 }  // namespace
 
 void TFormMain::LoadOptions() {
+  if (env_.store != nullptr && !env_.store->UnreadableReason().empty()) {
+    // Said once, here: the file is kept as it is, and this run's changes are not stored in it.
+    const std::string text = GetLangText(
+        "Texts", "OptionsUnreadable",
+        Win1250("Soubor voleb programu nelze číst; ponechá se a změny voleb se neuloží: "));
+    MessageBox2(text + PathText(env_.store->FilePath()) + " (" +
+                    PathText(env_.store->UnreadableReason()) + ")",
+                ui::MB_OK | ui::MB_ICONWARNING);
+  }
   if (env_.store != nullptr && FormOptions != nullptr) {
     OptionsIni ini(*env_.store, *VQelAppInfo1);
     // Nothing stored: the port chosen when the window was built (the first found) stays.
@@ -104,6 +113,8 @@ void TFormMain::LoadOptions() {
 
 bool TFormMain::SaveOptions() {
   if (env_.store == nullptr || FormOptions == nullptr) return true;
+  // An options file that could not be read is left alone; the user was told at start.
+  if (!env_.store->UnreadableReason().empty()) return true;
   OptionsIni ini(*env_.store, *VQelAppInfo1);
   SettingsStore::Batch batch(*env_.store);
   // A simulated unit's port is gone with the program: the user's own port stays stored.

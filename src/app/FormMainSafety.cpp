@@ -97,6 +97,7 @@ TFormMain::UnitHeld TFormMain::TakeUnitHeld() {
   UnitHeld held;
   held.known = true;
   held.station = EditStationName->Text();
+  held.damaged = uniModule->Image().configDamaged();
   held.file = uniModule->Image().configFile();
   held.values = BoundValues(*this);
   return held;
@@ -149,6 +150,8 @@ void TFormMain::ReviewAndWrite() {
   review.unitValid = unitHeld_.valid;
   review.unitStation = unitHeld_.station;
   review.windowStation = EditStationName->Text();
+  // What the unit holds reads, but its checksums say it is not what was written to it.
+  if (unitHeld_.valid && unitHeld_.damaged) review.extraWarning = DamagedText();
   if (unitHeld_.valid) review.changes = Differences(unitHeld_.values, BoundValues(*this));
   if (FormReview->Ask(review)) StartWrite();
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -285,13 +286,19 @@ namespace {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult ReadFileBytes(const std::string& path, std::string& out) {
+// reason: the system's words for a failure.
+ReadResult ReadFileBytes(const std::string& path, std::string& out, std::string* reason = nullptr) {
+  auto failed = [reason](int error) {
+    if (reason != nullptr) *reason = std::strerror(error);
+    return ReadResult::Failed;
+  };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : failed(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : EFBIG;
     ::close(fd);
-    return ReadResult::Failed;
+    return failed(error);
   }
   out.clear();
   char buffer[8192];
@@ -299,14 +306,15 @@ ReadResult ReadFileBytes(const std::string& path, std::string& out) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int error = errno;
       ::close(fd);
-      return ReadResult::Failed;
+      return failed(error);
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
     if (out.size() > static_cast<std::size_t>(kMaxFileSize)) {
       ::close(fd);
-      return ReadResult::Failed;
+      return failed(EFBIG);
     }
   }
   ::close(fd);
@@ -340,9 +348,11 @@ SettingsStore::~SettingsStore() = default;
 void SettingsStore::Reload() {
   pending_.clear();
   sections_.clear();
+  unreadable_.clear();
   try {
     std::string bytes;
-    if (ReadFileBytes(filePath_, bytes) == ReadResult::Ok) sections_ = Parse(bytes, root_);
+    if (ReadFileBytes(filePath_, bytes, &unreadable_) == ReadResult::Ok)
+      sections_ = Parse(bytes, root_);
   } catch (...) {
     sections_.clear();
   }
@@ -461,8 +471,8 @@ bool SettingsStore::Flush() {
         for (const Change& c : pending_) ApplyChange(merged, c);
         break;
       case ReadResult::Failed:
-        merged = sections_;  // our own view already holds every change
-        break;
+        // Replacing it would lose whatever it holds for the defaults of this run.
+        return false;
     }
     if (!SaveFile(filePath_, Serialize(merged, root_))) return false;
     sections_ = std::move(merged);

@@ -28,7 +28,8 @@
 // before it returns (a write that changes nothing costs no I/O). Saving re-reads the file and
 // applies this store's changes on top, so two running programs do not undo each other's values,
 // then replaces the file atomically (temporary file in the same folder, fsync, rename), creating
-// the folder when needed. A failed save returns false and keeps the change in memory; the next
+// the folder when needed; a file that exists but cannot be read is never replaced. A failed save
+// returns false and keeps the change in memory; the next
 // save retries it. Group many writes in a Batch to save once at its end. Nothing here throws.
 //
 // Not thread-safe: used from the user-interface thread only.
@@ -108,7 +109,12 @@ class SettingsStore {
   bool DeleteValue(const std::string& section, const std::string& name);
 
   // Saves the changes not yet saved; true when there were none or they are on disk now.
+  // A file that is there but cannot be read (no permission, a folder, too large) is never
+  // replaced: it may hold the user's port and settings, so the changes stay in memory.
   bool Flush();
+  // Why the file could not be read when it was last loaded (the system's words); empty when it
+  // was read or is simply not there yet.
+  const std::string& UnreadableReason() const { return unreadable_; }
   // Forgets unsaved changes and reads the file again.
   void Reload();
 
@@ -136,4 +142,5 @@ class SettingsStore {
   std::vector<settings_detail::Section> sections_;
   std::vector<settings_detail::Change> pending_;
   int batchDepth_ = 0;
+  std::string unreadable_;
 };

@@ -78,14 +78,17 @@ const char* const kUsage =
     "                                          does, 2 on trouble, as diff(1)\n"
     "  read --port PORT --output FILE.eep [--no-verify] [--timeout SEC] [--yes]\n"
     "       [--record FILE.csv]\n"
-    "                                          read the unit's configuration into a file\n"
+    "                                          read the unit's configuration into a file; one\n"
+    "                                          whose checksums do not match is saved only\n"
+    "                                          with --yes\n"
     "  write --port PORT FILE.eep [--set NAME=VALUE...] [--backup OLD.eep] [--no-verify]\n"
     "        [--bad-crc] [--timeout SEC] [--yes] [--record FILE.csv]\n"
     "                                          write a configuration file to the unit; --set\n"
     "                                          changes settings as set does for this write only\n"
     "                                          (the file stays as it is); --backup first reads\n"
     "                                          the unit into OLD.eep and writes nothing when that\n"
-    "                                          read fails\n"
+    "                                          read fails; a file whose checksums do not\n"
+    "                                          match is written only with --yes\n"
     "  report FILE.eep --output REPORT.html    the HTML report of a configuration file\n"
     "\n";
 
@@ -95,6 +98,7 @@ const char* const kRecordNote =
 
 const char* const kExitCodes =
     "\n"
+    "SIGINT, SIGTERM and SIGHUP stop a read or write at its next exchange (exit 1).\n"
     "Exit codes: 0 success, 1 the operation failed (the program's message on stderr), 2 usage;\n"
     "diff: 0 same, 1 different, 2 trouble.\n"
     "Run 'kx2ctl COMMAND --help' for a command's options.\n";
@@ -168,17 +172,29 @@ int CmdShow(const Args& a, std::ostream& out, std::ostream& err) {
   } else {
     for (ui::Control* c : controls) {
       bool isBool, isMixed;
-      out << c->Name() << "=" << ValueOf(*c, isBool, isMixed) << "\n";
+      // Escaped, so that every line is one control whatever a text holds.
+      out << c->Name() << "=" << EscapeControls(ValueOf(*c, isBool, isMixed), false) << "\n";
     }
   }
   return 0;
 }
 
+// The JSON of --from-json: the object show --json prints is a few kilobytes, so anything beyond
+// this is not one (and /dev/zero must not fill the memory).
+constexpr size_t kMaxJson = 1 << 20;
+
 std::string ReadAll(const std::string& path) {
-  if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Usage{"cannot read " + path};
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ifstream file;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) throw Usage{"cannot read " + path};
+  }
+  std::istream& in = path == "-" ? std::cin : file;
+  std::string text(kMaxJson + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxJson) throw Usage{path + ": longer than 1 MiB"};
+  return text;
 }
 
 // --from-json: the object show --json prints, applied in creation order. A value that equals the
@@ -242,6 +258,22 @@ int CmdSet(const Args& a, std::ostream&, std::ostream& err) {
   return s.Main().SaveConfigFile(std::filesystem::absolute(output).string()) ? 0 : 1;
 }
 
+// A configuration whose checksums do not match has been warned about; the command goes on with
+// it only with --yes.
+bool TakeDamaged(Session& s, const Options& o) {
+  if (!s.Module().Image().configDamaged()) return true;
+  if (!o.Flag("--yes")) return false;
+  s.ForgetFailure();
+  return true;
+}
+
+// A stop before the transfer began: nothing was read or written.
+void StoppedWhileConnecting(Session& s, std::ostream& err, bool writing) {
+  const std::string text = Cp1250ToUtf8(BreakText(writing));
+  s.NoteMessage(text);
+  err << text << "\n";
+}
+
 // --record FILE.csv: the line of this run, whatever its end.
 class Recorder {
  public:
@@ -283,14 +315,18 @@ int CmdRead(const Args& a, std::ostream&, std::ostream& err) {
   if (!o.Positional().empty()) throw Usage{"unexpected argument " + o.Positional().front()};
   const uint32_t timeout = TimeoutMs(o, 10);
   Session s(err, FlagsOf(o, a));
+  const StopSignals stopSignals;
   Recorder record(o, *port, "read");
   if (!s.Connect(*port, timeout)) {
+    s.Disconnect();
+    if (StopSignals::Received()) StoppedWhileConnecting(s, err, false);
     record.Finish(s, false, err);
     return 1;
   }
   record.Identified(s);
-  const bool ok = s.Transfer(false);
-  // A failed read writes no file.
+  // A failed read writes no file; nor does a damaged configuration (the warning was printed),
+  // unless --yes asks for what the unit holds all the same.
+  const bool ok = s.Transfer(false) && TakeDamaged(s, o) && !StopSignals::Received();
   const bool saved = ok && s.Main().SaveConfigFile(std::filesystem::absolute(*output).string());
   const bool released = s.Disconnect();
   const bool done = ok && saved && released;
@@ -323,20 +359,27 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   };
   // Checked before the unit is touched; the file itself is never saved, so one file serves
   // many units.
-  if (!prepare()) {
+  // A damaged file is not sent unless --yes: its bytes may not be the settings it was saved with.
+  if (!prepare() || !TakeDamaged(s, o)) {
     record.Finish(s, false, err);
     return 1;
   }
+  const StopSignals stopSignals;
   if (!s.Connect(*port, timeout)) {
+    s.Disconnect();
+    if (StopSignals::Received()) StoppedWhileConnecting(s, err, true);
     record.Finish(s, false, err);
     return 1;
   }
   record.Identified(s);
   if (backup) {
-    // What the unit held, read as read reads it; without it nothing is written.
-    const bool saved =
-        s.Transfer(false) && s.Main().SaveConfigFile(std::filesystem::absolute(*backup).string());
-    if (!saved || !prepare()) {
+    // What the unit held, read as read reads it; without it nothing is written. A damaged
+    // configuration is backed up all the same (the warning was printed): the write mends it.
+    const bool read = s.Transfer(false);
+    if (read && s.Module().Image().configDamaged()) s.ForgetFailure();
+    const bool saved = read && !StopSignals::Received() &&
+                       s.Main().SaveConfigFile(std::filesystem::absolute(*backup).string());
+    if (!saved || !prepare() || !TakeDamaged(s, o)) {
       s.Disconnect();
       record.Finish(s, false, err);
       return 1;
@@ -402,10 +445,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (a.command == "report") return CmdReport(a, out, err);
     throw Usage{"unknown command " + a.command};
   } catch (const Usage& u) {
-    err << "kx2ctl: " << u.message << "\n" << kUsage << kRecordNote << kExitCodes;
+    err << "kx2ctl: " << EscapeControls(u.message, false) << "\n"
+        << kUsage << kRecordNote << kExitCodes;
     return 2;
   } catch (const std::exception& e) {
-    err << "kx2ctl: " << e.what() << "\n";
+    err << "kx2ctl: " << EscapeControls(e.what(), false) << "\n";
     return 1;
   }
 }

@@ -7,6 +7,7 @@
 #include "app/BoundValues.h"
 #include "base/Cp1250.h"
 #include "cli/Commands.h"
+#include "eeprom/VConfigByteArray.h"
 
 namespace cli {
 namespace {
@@ -16,7 +17,7 @@ constexpr int kDifferent = 1;
 constexpr int kTrouble = 2;
 
 std::string Shown(const std::string& value, bool text) {
-  return text ? Cp1250ToUtf8(value) : value;
+  return text ? EscapeControls(Cp1250ToUtf8(value), false) : value;
 }
 
 // The file's values as show prints them; nothing when the file cannot be read (the program's
@@ -36,6 +37,8 @@ std::optional<std::vector<BoundValue>> UnitValues(const Args& a, const Options& 
   Session s(err, FlagsOf(o, a));
   if (!s.Connect(port, timeout)) return std::nullopt;
   const bool ok = s.Transfer(false);
+  // A damaged configuration is compared all the same; the warning was printed.
+  if (ok && s.Module().Image().configDamaged()) s.ForgetFailure();
   std::optional<std::vector<BoundValue>> values;
   if (ok) {
     s.Settle();

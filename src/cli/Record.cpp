@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 namespace cli {
 
@@ -15,7 +16,12 @@ std::string RecordHeader() {
   return "time (UTC),port,type,firmware,memory,station,operation,result,message";
 }
 
-std::string CsvField(const std::string& text) {
+std::string CsvField(const std::string& raw) {
+  // A cell that begins like a formula is run by a spreadsheet that opens the list; the
+  // apostrophe makes it text there and shows what the unit holds.
+  const std::string text =
+      !raw.empty() && std::string_view("=+-@").find(raw[0]) != std::string_view::npos ? "'" + raw
+                                                                                      : raw;
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) {

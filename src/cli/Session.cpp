@@ -1,5 +1,7 @@
 #include "cli/Session.h"
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 
 #include "app/BoundValues.h"
@@ -9,6 +11,67 @@
 #include "settings/VSVBA2TEdit.h"
 
 namespace cli {
+
+namespace {
+
+// Lock-free, so the handler may set it; atomic, as the handler may run on another thread.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previousActions[3];
+
+extern "C" void OnStopSignal(int signo) {
+  int none = 0;
+  stopSignal.compare_exchange_strong(none, signo);
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+  stopSignal.store(0);
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &previousActions[i]);
+}
+
+StopSignals::~StopSignals() {
+  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previousActions[i], nullptr);
+}
+
+int StopSignals::Received() {
+  return stopSignal.load();
+}
+
+std::string EscapeControls(const std::string& utf8, bool keepNewlines) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(utf8[i]);
+    // U+0080 to U+009F: the terminal's 8-bit control characters, in UTF-8.
+    const bool c1 = ch == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    if (ch == '\n' && keepNewlines) {
+      out += '\n';
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (ch < 0x20 || ch == 0x7F || c1) {
+      const unsigned value = c1 ? static_cast<unsigned char>(utf8[++i]) : ch;
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", value);
+      out += buf;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out;
+}
 
 Args SplitGlobal(const std::vector<std::string>& args) {
   Args a;
@@ -113,6 +176,22 @@ bool LoadInto(Session& s, const std::string& file) {
   return true;
 }
 
+// Why typing this text would not give the control this text, or nothing when it would: a text
+// that control characters would edit, that the program's code page cannot hold (it would turn
+// into "?"), or that the control would cut short. A silent loss would be stored as success.
+std::string WhyNotTyped(const ui::TextControl& c, const std::string& utf8) {
+  for (const char ch : utf8)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+      return "the value holds control characters";
+  const std::string bytes = Utf8ToCp1250(utf8);
+  if (Cp1250ToUtf8(bytes) != utf8)
+    return "the value holds characters the program's code page cannot hold";
+  if (c.MaxLength() > 0 && static_cast<int>(bytes.size()) > c.MaxLength())
+    return "the value is longer than the control takes (" + std::to_string(c.MaxLength()) +
+           " characters)";
+  return {};
+}
+
 // One assignment done as a user does it; false (with a message) when a user could not do it.
 bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& err) {
   TFormMain& m = s.Main();
@@ -146,6 +225,10 @@ bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& 
   } else if (auto* radio = dynamic_cast<ui::RadioButton*>(&c)) {
     if (value != "1") throw Usage{c.Name() + " takes 1 (select it)"};
     radio->UserClick();
+  } else if (auto* text = dynamic_cast<ui::TextControl*>(&c);
+             text != nullptr && !WhyNotTyped(*text, value).empty()) {
+    err << c.Name() << ": " << WhyNotTyped(*text, value) << "\n";
+    return false;
   } else if (auto* edit = dynamic_cast<ui::Edit*>(&c)) {
     edit->UserReplace(Utf8ToCp1250(value));
   } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {

@@ -88,6 +88,11 @@ uint32_t TimeoutMs(const Options& o, uint32_t defaultSec);
 // files from beside its own folder.
 ProgramEnv Env();
 
+// Text on its way to a terminal: control characters (other than the line ends a message is made
+// of, when keepNewlines) become \n, \r, \t or \xNN, so a name or a message from a file can
+// neither move the cursor nor drive the terminal.
+std::string EscapeControls(const std::string& utf8, bool keepNewlines);
+
 // -v: the terminal's lines on stderr, rendered as the terminal renders them, each when it ends.
 class TrafficPrinter : public ui::FormView {
  public:
@@ -104,13 +109,26 @@ class TrafficPrinter : public ui::FormView {
     if (&control != lines_.get() || what != ui::Prop::Items) return;
     if (lines_->LastChange().kind == TerminalLines::ChangeKind::LineEnded &&
         !lines_->Lines().empty())
-      err_ << Cp1250ToUtf8(lines_->Lines().back().Text()) << "\n";
+      err_ << EscapeControls(Cp1250ToUtf8(lines_->Lines().back().Text()), false) << "\n";
   }
 
  private:
   ui::Ref<ui::Form> form_;
   ui::Ref<TerminalLines> lines_;
   std::ostream& err_;
+};
+
+// SIGINT, SIGTERM and SIGHUP while it lives are taken as a request to stop: a running transfer
+// is cancelled at its next exchange as the progress window's Cancel does, the unit let go and
+// the port closed. A second one while stopping changes nothing.
+class StopSignals {
+ public:
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  // The signal that asked to stop; 0 while none has.
+  static int Received();
 };
 
 // A headless program with the unit's questions answered and its messages printed.
@@ -131,11 +149,12 @@ class Session {
       const unsigned type = call.flags & ui::MB_TYPEMASK;
       if (type == ui::MB_YESNO || type == ui::MB_YESNOCANCEL) {
         const int answer = yes ? ui::IDYES : ui::IDNO;
-        err_ << Cp1250ToUtf8(call.text) << " -> " << (yes ? "yes" : "no") << "\n";
+        err_ << EscapeControls(Cp1250ToUtf8(call.text), true) << " -> " << (yes ? "yes" : "no")
+             << "\n";
         lastMessage_ = Cp1250ToUtf8(call.text);
         return answer;
       }
-      err_ << Cp1250ToUtf8(call.text) << "\n";
+      err_ << EscapeControls(Cp1250ToUtf8(call.text), true) << "\n";
       lastMessage_ = Cp1250ToUtf8(call.text);
       if ((call.flags & ui::MB_ICONMASK) == ui::MB_ICONERROR ||
           (call.flags & ui::MB_ICONMASK) == ui::MB_ICONWARNING)
@@ -184,6 +203,9 @@ class Session {
   VUniModule& Module() { return *Main().uniModule; }
   ui::HeadlessLoop& Loop() { return loop_; }
   bool MessageFailed() const { return failed_; }
+  // A warning that was shown and has been dealt with (the command goes on by choice) no longer
+  // fails the run.
+  void ForgetFailure() { failed_ = false; }
   // The last message shown (UTF-8), for the commissioning record.
   const std::string& LastMessage() const { return lastMessage_; }
   void NoteMessage(const std::string& utf8) { lastMessage_ = utf8; }
@@ -206,20 +228,23 @@ class Session {
     if (!m.QlsComm321->Connected()) {
       // The label's text, the port, and the system's reason from the label's hint.
       lastMessage_ = Cp1250ToUtf8(m.LabelComm->Text());
-      err_ << lastMessage_ << ": " << port;
+      err_ << EscapeControls(lastMessage_ + ": " + port, false);
       if (!m.LabelComm->Hint().empty()) {
         lastMessage_ += " (" + Cp1250ToUtf8(m.LabelComm->Hint()) + ")";
-        err_ << " (" << Cp1250ToUtf8(m.LabelComm->Hint()) << ")";
+        err_ << " (" << EscapeControls(Cp1250ToUtf8(m.LabelComm->Hint()), false) << ")";
       }
       err_ << "\n";
       return false;
     }
     auto& connect = Module().ConnectScript();
-    loop_.RunUntil([&] { return !connect.IsRunning() || connect.State() > 1; }, linkTimeoutMs);
-    if (connect.IsRunning() && connect.State() <= 1) {
+    loop_.RunUntil(
+        [&] { return !connect.IsRunning() || connect.State() > 1 || StopSignals::Received(); },
+        linkTimeoutMs);
+    if (connect.IsRunning() && (connect.State() <= 1 || StopSignals::Received())) {
       // No answer to the link test: abort as a user does with the same button.
       m.BtnConnect->UserClick();
       loop_.RunUntil([&] { return !connect.IsRunning(); }, 5000);
+      if (StopSignals::Received()) return false;
       lastMessage_ = Cp1250ToUtf8(GetLangText("Texts", "CommPortNoResp", Win1250("Není odpověď")));
       err_ << lastMessage_ << "\n";
       return false;
@@ -232,12 +257,18 @@ class Session {
   // transfer ended successfully.
   bool Transfer(bool writing) {
     TFormMain& m = Main();
+    if (StopSignals::Received()) return false;
     (writing ? m.WriteEEPROM : m.ReadEEPROM)->UserClick();
     auto& sync = Module().SyncScript();
     if (!sync.IsRunning()) return false;  // refused (the message was printed)
     int shown = -1;
+    bool cancelled = false;
     loop_.RunUntil(
         [&] {
+          if (StopSignals::Received() && !cancelled && sync.IsRunning()) {
+            program_.FormProgress().BtnCancel->UserClick();
+            cancelled = true;
+          }
           if (progress_) {
             const ui::Gauge& g = *program_.FormProgress().GaugeProg;
             const int percent = g.PercentDone();

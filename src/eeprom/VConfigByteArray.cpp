@@ -247,16 +247,46 @@ int VConfigByteArray::failInterpretation() {
   return -1;
 }
 
+void VConfigByteArray::noteChecksum(int position, uint8_t stored, unsigned sumOfBytes) {
+  const bool matched = stored == static_cast<uint8_t>(1 + sumOfBytes);
+  const bool deliberate = !matched && stored == static_cast<uint8_t>(0x80 + sumOfBytes);
+  checks_.push_back({position, matched, deliberate});
+}
+
+VConfigByteArray::Checksums VConfigByteArray::checksums() const {
+  // Bytes damaged by chance could also land on the "write bad CRC" form of one group; a program
+  // that writes it does so for every group at once, so only all of them in that form count.
+  bool deliberate = false;
+  bool wrong = false;
+  for (const ChecksumCheck& c : checks_) {
+    deliberate = deliberate || c.deliberate;
+    wrong = wrong || (!c.matched && !c.deliberate);
+  }
+  bool anyMatched = false;
+  for (const ChecksumCheck& c : checks_)
+    anyMatched = anyMatched || (c.matched && c.position != FileChecksum);
+  if (wrong || (deliberate && anyMatched)) return Checksums::Damaged;
+  return deliberate ? Checksums::DeliberatelyWrong : Checksums::Matched;
+}
+
 int VConfigByteArray::readSettings() {
+  // The settings revert to what was accepted before when this interpretation fails, and so does
+  // what the checksums said of them.
+  std::vector<ChecksumCheck> before;
+  before.swap(checks_);
+  auto fail = [&] {
+    checks_ = std::move(before);
+    return failInterpretation();
+  };
   // The first measurement loads the header's address words, the second sizes the relocatable
   // groups with them; only the second one's verdict counts.
   bool error = false;
   root_->measure(*this, 0, error, ShowingDefined);
   error = false;
   const int expected = root_->measure(*this, 0, error, ShowingDefined);
-  if (error) return failInterpretation();
+  if (error) return fail();
   int position = 0;
-  if (root_->read(*this, position, expected) || position != expected) return failInterpretation();
+  if (root_->read(*this, position, expected) || position != expected) return fail();
   if (settingTree != nullptr) settingTree->notifyAccept();
   return expected;
 }

@@ -127,6 +127,22 @@ class VConfigByteArray {
   // The configuration file's bytes (as saveToFile writes them), for keeping without a path.
   std::vector<uint8_t> configFile();
 
+  // What the stored checksums of the last interpreted configuration (read from a unit, loaded
+  // from a file) said of its bytes. A configuration written with "write bad CRC" carries every
+  // checksum off by the same amount on purpose: that form is named, and is not damage.
+  enum class Checksums { Matched, DeliberatelyWrong, Damaged };
+  struct ChecksumCheck {
+    int position;  // address of the checksum byte; FileChecksum for the file's own
+    bool matched;
+    bool deliberate;  // wrong in the form "write bad CRC" gives
+  };
+  static constexpr int FileChecksum = -1;
+  Checksums checksums() const;
+  bool configDamaged() const { return checksums() == Checksums::Damaged; }
+  const std::vector<ChecksumCheck>& checksumChecks() const { return checks_; }
+  // Called by checksum groups while the showing buffer is interpreted.
+  void noteChecksum(int position, uint8_t stored, unsigned sumOfBytes);
+
   bool verifyInForce() const { return verifyReads ? verifyReads() : true; }
   bool writeBadCrcInForce() const { return writeBadCrc ? writeBadCrc() : false; }
 
@@ -157,6 +173,7 @@ class VConfigByteArray {
   int failInterpretation();
   void showMemoryInfo();
   std::vector<uint8_t> fileImage();
+  void noteFileChecksum(uint16_t stored, uint16_t computed);
 
   int capacity_ = 0;
   int usedLength_ = 0;
@@ -166,5 +183,6 @@ class VConfigByteArray {
   std::vector<uint8_t> mirrorState_;   // 0 unknown, 1 read once, 2 valid
   std::vector<uint8_t> showingState_;  // 0 undefined, 2 defined
   EEPROMid id_;
+  std::vector<ChecksumCheck> checks_;
   std::unique_ptr<VEepSettingGroup> root_;
 };

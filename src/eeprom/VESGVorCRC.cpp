@@ -23,7 +23,11 @@ int VESGVorCRC::measure(VConfigByteArray& image, int position, bool& error, uint
 bool VESGVorCRC::read(VConfigByteArray& image, int& position, int length) {
   const int start = position;
   if (VEepSettingGroup::read(image, position, length - 1)) return true;
-  // The checksum byte is consumed without being checked.
+  // The checksum is compared, not enforced: the image collects the verdicts and the program says
+  // what they mean, so a damaged configuration can still be looked at (and written over).
+  unsigned sum = 0;
+  for (int i = start; i < start + length - 1; ++i) sum += image.getShowingByte(i);
+  image.noteChecksum(start + length - 1, image.getShowingByte(start + length - 1), sum);
   position = start + length;
   return false;
 }

@@ -336,6 +336,20 @@ std::vector<Section> BuildSections() {
            {"CannotKeepBackup", Win1250("Nelze uložit zálohu obsahu jednotky, nic se nezapíše: "),
             "Cannot keep a backup of what the unit holds; nothing is written: "},
            {"ReadFromUnit", Win1250("načteno z jednotky"), "read from the unit"},
+           // Damaged configurations, stopped transfers, unreadable files and options.
+           {"ConfigDamaged",
+            Win1250("Nastavení může být poškozené nebo neúplné (kontrolní součet nesouhlasí)."),
+            "The configuration may be damaged or incomplete (its checksum does not match)."},
+           {"ConfigDamagedCause",
+            Win1250("Obvyklou příčinou je přerušený zápis; nápravou je zapsat nastavení znovu."),
+            "A write that was cut off is the usual cause; writing a configuration again mends it."},
+           {"ConfigBadCrc",
+            Win1250("Součet je záměrně chybný (\"Zapsat chybně CRC\"); jednotka ho odmítne."),
+            "The checksum is wrong on purpose (\"Write bad CRC\"): the unit will refuse it."},
+           {"OptionsUnreadable",
+            Win1250("Soubor voleb programu nelze číst; ponechá se a změny voleb se neuloží: "),
+            "The program's options file cannot be read; it is kept as it is and changes of "
+            "options are not stored in this run: "},
        }});
   sections.push_back(
       {"Report",

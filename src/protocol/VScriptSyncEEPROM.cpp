@@ -21,6 +21,28 @@ std::string Text(const char* key, const std::string& czech) {
 
 }  // namespace
 
+std::string DamagedText() {
+  return Text("ConfigDamaged",
+              Win1250("Nastavení může být poškozené nebo neúplné (kontrolní součet nesouhlasí).")) +
+         "\n" +
+         Text("ConfigDamagedCause",
+              Win1250("Obvyklou příčinou je přerušený zápis; nápravou je zapsat nastavení znovu."));
+}
+
+std::string BadCrcText() {
+  return Text("ConfigBadCrc",
+              Win1250("Součet je záměrně chybný (\"Zapsat chybně CRC\"); jednotka ho odmítne."));
+}
+
+std::string BreakText(bool writing) {
+  return writing ? Text("EepWriteBreak", Win1250("Programování zařízení bylo přerušeno"))
+                 : Text("EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno"));
+}
+
+std::string WriteIncompleteText() {
+  return VGeneralCommScript::WriteIncompleteText();
+}
+
 std::span<const StateDescription> VScriptSyncEEPROM::GetStates() const {
   static const StateDescription states[] = {
       {1, &ScriptHandler<VScriptSyncEEPROM, &VScriptSyncEEPROM::Sync>, 0, 0},
@@ -55,6 +77,7 @@ bool VScriptSyncEEPROM::StartSync(VGeneralScript* parent, int blockSize, bool wr
   blockSize_ = std::max(1, blockSize);
   writing_ = writing;
   lengthUnknown_ = true;
+  headerTailFirst_ = false;
   ShowProgress(true);
   if (writing_) {
     SetPhase(0);
@@ -82,6 +105,22 @@ void VScriptSyncEEPROM::SetPhase(int phase) {
   address_ = 0;
   module_.Image().writeSettings(false, phase == 0);
   phase_ = phase;
+  // The header's last block holds the constant bytes, the checksum and the length: zeroed first,
+  // it makes the unit hold no valid configuration for the rest of the write. Zeroing the header
+  // from its start would leave, for a few blocks, the old checksum and length over new group
+  // addresses: a mix that the checksum alone catches only by luck.
+  const int h = module_.Image().headerLength();
+  headerTailFirst_ = phase == 0 && h > 0;
+  if (headerTailFirst_) address_ = std::max(0, h - blockSize_);
+}
+
+void VScriptSyncEEPROM::SkipIdle(int end) {
+  VConfigByteArray& image = module_.Image();
+  while (address_ < end && (image.byteState(address_) &
+                            (VConfigByteArray::NeedsWrite | VConfigByteArray::NeedsRead)) == 0) {
+    retries_ = Attempts;
+    ++address_;
+  }
 }
 
 void VScriptSyncEEPROM::TakeReply() {
@@ -134,14 +173,17 @@ void VScriptSyncEEPROM::Sync(int32_t subResult, int32_t& next, uint32_t) {
     next = ScriptAborted;
     return;
   }
-  // Skip what needs nothing.
-  while (address_ < limit_ && (image.byteState(address_) &
-                               (VConfigByteArray::NeedsWrite | VConfigByteArray::NeedsRead)) == 0) {
-    retries_ = Attempts;
-    ++address_;
-  }
-  // Reading: the header says how long the configuration is; the layout may ask for more.
   const int h = image.headerLength();
+  // Skip what needs nothing; in the first pass of a write, the header's last block comes first.
+  if (headerTailFirst_) {
+    SkipIdle(std::min(limit_, h));
+    if (address_ >= std::min(limit_, h)) {
+      headerTailFirst_ = false;
+      address_ = 0;
+    }
+  }
+  if (!headerTailFirst_) SkipIdle(limit_);
+  // Reading: the header says how long the configuration is; the layout may ask for more.
   if (!writing_ && lengthUnknown_ && address_ >= h) {
     if (h >= 2 && (image.byteState(h - 2) & VConfigByteArray::MirrorValid) != 0 &&
         (image.byteState(h - 1) & VConfigByteArray::MirrorValid) != 0) {
@@ -221,15 +263,19 @@ void VScriptSyncEEPROM::OnFinished() {
   if (end == ScriptDone) module_.writeIncomplete = false;
   lastEnd_ = end;
   module_.Refresh();
-  if (end == ScriptDone) {
-    module_.ShowMessage(writing_
-                            ? Text("EepWriteOK", Win1250("Zařízení bylo úspěšně naprogramováno"))
-                            : Text("EepReadOK", Win1250("Nastavení zařízení bylo načteno")),
-                        ui::MB_OK | ui::MB_ICONINFORMATION);
+  const VConfigByteArray::Checksums checksums = module_.Image().checksums();
+  if (end == ScriptDone && !writing_ && checksums == VConfigByteArray::Checksums::Damaged) {
+    // What the unit holds is shown, but not as good: a write cut off leaves exactly this.
+    module_.ShowMessage(DamagedText(), ui::MB_OK | ui::MB_ICONWARNING);
+  } else if (end == ScriptDone) {
+    std::string text = writing_
+                           ? Text("EepWriteOK", Win1250("Zařízení bylo úspěšně naprogramováno"))
+                           : Text("EepReadOK", Win1250("Nastavení zařízení bylo načteno"));
+    if (!writing_ && checksums == VConfigByteArray::Checksums::DeliberatelyWrong)
+      text += "\n" + BadCrcText();
+    module_.ShowMessage(text, ui::MB_OK | ui::MB_ICONINFORMATION);
   } else if (end == ScriptAborted) {
-    std::string text =
-        writing_ ? Text("EepWriteBreak", Win1250("Programování zařízení bylo přerušeno"))
-                 : Text("EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno"));
+    std::string text = BreakText(writing_);
     if (writing_ && module_.writeIncomplete) text += "\n" + WriteIncompleteText();
     module_.writeIncomplete = false;
     module_.ShowMessage(text, ui::MB_OK | ui::MB_ICONINFORMATION);

@@ -4,8 +4,13 @@
 // read twice alike) until the header's length and then the layout are satisfied, then copies it
 // into the showing buffer. Writing sends the blocks where the showing buffer differs from the
 // mirror, in two passes: first with a zeroed header, then with the real one, so the unit never
-// holds a header describing a configuration it does not have yet. With verification on, every
-// written byte is read back. The progress window shows the advance and offers cancel.
+// holds a header describing a configuration it does not have yet. The first pass zeroes the
+// header's last block (constant bytes, checksum, length) before anything else, so from the first
+// block written until the last one the unit holds no valid configuration: a write cut off at any
+// point leaves the old configuration, the new one, or none, never a mix. With verification on,
+// every written byte is read back. The progress window shows the advance and offers cancel.
+
+#include <string>
 
 #include "protocol/VGeneralCommScript.h"
 
@@ -13,6 +18,14 @@ namespace ui {
 class Form;
 class Gauge;
 }  // namespace ui
+
+// What the program says of a configuration whose checksums do not match, of one whose checksum
+// is wrong on purpose ("write bad CRC"), and of a unit whose write was stopped part way.
+std::string DamagedText();
+std::string BadCrcText();
+std::string WriteIncompleteText();
+// A read or write stopped by the user.
+std::string BreakText(bool writing);
 
 class VScriptSyncEEPROM : public VGeneralCommScript {
  public:
@@ -38,6 +51,8 @@ class VScriptSyncEEPROM : public VGeneralCommScript {
  private:
   void Sync(int32_t subResult, int32_t& next, uint32_t now);
   void SetPhase(int phase);
+  // Moves address_ over the bytes that need nothing, up to end.
+  void SkipIdle(int end);
   void TakeReply();
   void UpdateGauge();
   void ShowProgress(bool show);
@@ -54,6 +69,7 @@ class VScriptSyncEEPROM : public VGeneralCommScript {
   int blockSize_ = 8;
   bool gaugeFrozen_ = false;
   bool lengthUnknown_ = true;
+  bool headerTailFirst_ = false;  // the first pass has yet to zero the header's last block
   int phase_ = 1;
   int32_t lastEnd_ = ScriptIdle;
 };

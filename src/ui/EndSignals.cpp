@@ -1,10 +1,13 @@
 #include "ui/EndSignals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <thread>
@@ -54,18 +57,36 @@ struct EndSignalWatch::Impl {
   std::shared_ptr<Target> target;
   EventLoop* loop = nullptr;
   int fds[2] = {-1, -1};
+  int graceMs = 2000;
   std::thread thread;
   std::optional<ScopedGlobal<SignalPipe>> installed;
   struct sigaction previousTerm {};
   struct sigaction previousInt {};
 
   void Run() {
+    int firstSignal = 0;
+    std::chrono::steady_clock::time_point deadline;
     for (;;) {
+      int timeout = -1;
+      if (firstSignal != 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        timeout = static_cast<int>(std::max<long long>(0, left.count()));
+      }
+      pollfd p{fds[0], POLLIN, 0};
+      const int ready = poll(&p, 1, timeout);
+      if (ready < 0 && errno == EINTR) continue;
+      // The program did not end in time after it was asked to: end it as the signal would.
+      if (ready == 0) _exit(128 + firstSignal);
       unsigned char byte = kStop;
       const ssize_t n = read(fds[0], &byte, 1);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0 || byte == kStop) return;
       const int signo = byte;
+      if (firstSignal == 0 && graceMs > 0) {
+        firstSignal = signo;
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+      }
       loop->Post([target = target, signo] {
         if (target->alive) target->onSignal(signo);
       });
@@ -73,8 +94,9 @@ struct EndSignalWatch::Impl {
   }
 };
 
-EndSignalWatch::EndSignalWatch(std::function<void(int signo)> onSignal) {
+EndSignalWatch::EndSignalWatch(std::function<void(int signo)> onSignal, int graceMs) {
   auto impl = std::make_unique<Impl>();
+  impl->graceMs = graceMs;
   impl->loop = LoopOrNull();
   if (impl->loop == nullptr || pipe2(impl->fds, O_CLOEXEC) != 0) return;
   impl->target = std::make_shared<Target>(Target{std::move(onSignal)});

@@ -7,6 +7,11 @@
 // The first signal of each kind is taken over; the handler then gives the signal back to the
 // system's default, so a second Ctrl+C ends a program whose close hangs at once, as users expect.
 //
+// A program that was asked to end must end, whatever it is doing: a close that waits on a modal
+// box, or a signal that arrives while the program is still starting up, would otherwise leave it
+// running until killed. So once the first signal is taken, the program has graceMs to end (to
+// destroy the watch); then the watch ends the process itself, with the signal's usual exit status.
+//
 // One watch at a time: the signals' handlers are process-wide. The watch is their scope object:
 // it installs its handlers when built and puts the previous ones back when destroyed.
 
@@ -19,7 +24,7 @@ class EndSignalWatch {
  public:
   // onSignal runs on the loop's thread (posted to the loop installed now) with the signal's
   // number. The loop must outlive the watch.
-  explicit EndSignalWatch(std::function<void(int signo)> onSignal);
+  explicit EndSignalWatch(std::function<void(int signo)> onSignal, int graceMs = 2000);
   ~EndSignalWatch();
   EndSignalWatch(const EndSignalWatch&) = delete;
   EndSignalWatch& operator=(const EndSignalWatch&) = delete;

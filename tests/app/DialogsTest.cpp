@@ -132,6 +132,32 @@ TEST(FirstRun, TheOptionsOpenModallyOnceAndTheAnswerIsStored) {
   fs::remove(file);
 }
 
+// An options file that cannot be read (here a folder in its place) is said once at start and
+// left alone: the close neither replaces it nor complains.
+TEST(FirstRun, AnOptionsFileThatCannotBeReadIsSaidOnceAndKept) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kx2options-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  TestLoop loop{ui::HeadlessLoop::Clock::Virtual};
+  SettingsStore store(folder.string());
+  ProgramEnv env = TestEnv();
+  env.store = &store;
+  Program program{env};
+  loop.SetModalHandler([&](ui::Form&) { program.FormOptions().BtnOK->UserClick(); });
+  loop.AnswerNextBox(ui::IDOK);
+  program.Start();
+  loop.Advance(50);
+  ASSERT_TRUE(program.Main().startedUp);
+  program.Main().Close();
+  loop.Advance(50);
+  EXPECT_TRUE(program.Main().closeDone);
+  ASSERT_EQ(loop.Boxes().size(), 1u);
+  EXPECT_NE(loop.Boxes()[0].text.find(folder.string()), std::string::npos);
+  EXPECT_EQ(loop.Boxes()[0].flags & ui::MB_ICONMASK, ui::MB_ICONWARNING);
+  EXPECT_TRUE(fs::is_directory(folder));
+  fs::remove_all(folder);
+}
+
 }  // namespace
 
 namespace {

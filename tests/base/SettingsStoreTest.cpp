@@ -138,6 +138,27 @@ TEST(SettingsStore, DamagedOrForeignFilesReadAsFarAsTheyMakeSense) {
   EXPECT_FALSE(onFolder.WriteInteger(kGeneral, "x", 1));
 }
 
+// A file that is there but cannot be read may hold the user's port and settings: it is never
+// replaced by this run's values, and the store says why it could not read it.
+TEST(SettingsStore, AFileThatCannotBeReadIsNeverReplaced) {
+  TempDir dir;
+  const std::string folder = dir / "folder.ini";
+  std::filesystem::create_directory(folder);
+  const std::string huge = dir / "huge.ini";
+  WriteFile(huge, "[Options\\General]\nCommPort=s:/dev/ttyUSB3\n");
+  std::filesystem::resize_file(huge, 17 * 1024 * 1024);  // sparse, beyond what is read
+  for (const std::string& path : {folder, huge}) {
+    SettingsStore store(path);
+    EXPECT_FALSE(store.UnreadableReason().empty()) << path;
+    EXPECT_FALSE(store.WriteString(kGeneral, "CommPort", "/dev/ttyS0")) << path;
+    EXPECT_EQ(store.ReadString(kGeneral, "CommPort", ""), "/dev/ttyS0");  // for this run
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(std::filesystem::file_size(huge), 17u * 1024u * 1024u);
+  EXPECT_EQ(ReadFile(huge).substr(0, 20), "[Options\\General]\nCo");
+  EXPECT_TRUE(SettingsStore(dir / "missing.ini").UnreadableReason().empty());
+}
+
 TEST(SettingsStore, UnwritablePlaceFailsCleanlyAndRetries) {
   TempDir dir;
   const std::string blocker = dir / "file";

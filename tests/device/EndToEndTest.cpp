@@ -141,10 +141,11 @@ TEST_F(EndToEnd, AnEditedConfigurationIsWrittenHeaderLastAndReadBack) {
   const auto bytes = Bytes();
   EXPECT_EQ(unit.bytes(0, bytes.size()), sim::Bytes(bytes.begin(), bytes.end()));
 
-  // The header goes out zeroed first and for real last; everything written is read back.
+  // The header goes out zeroed first (its last block, which holds the constants, the checksum
+  // and the length, before anything else) and for real last; everything written is read back.
   const auto writes = Addresses(0x05);
   ASSERT_GE(writes.size(), 8u);
-  EXPECT_EQ(writes.front(), 0);
+  EXPECT_EQ(writes.front(), 24);
   std::vector<int> last(writes.end() - 4, writes.end());
   std::sort(last.begin(), last.end());
   EXPECT_EQ(last, (std::vector<int>{0, 8, 16, 24}));

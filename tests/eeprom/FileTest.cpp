@@ -22,13 +22,16 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A configuration file: record length, the record, N, then the bytes.
+// A configuration file: record length, the record (with the file's checksum, 0 for none), N,
+// then the bytes.
 std::string FileBytes(uint16_t recordLength, uint32_t n, const std::string& data,
-                      size_t extraRecord = 0) {
+                      size_t extraRecord = 0, uint16_t crc = 0) {
   std::string f;
   f += static_cast<char>(recordLength & 0xFF);
   f += static_cast<char>(recordLength >> 8);
-  f += std::string("\x06\x02\xDA\x01\x08\x01\x00\x00", 8);
+  f += std::string("\x06\x02\xDA\x01\x08\x01", 6);
+  f += static_cast<char>(crc & 0xFF);
+  f += static_cast<char>(crc >> 8);
   for (int shift = 0; shift < 32; shift += 8) f += static_cast<char>((n >> shift) & 0xFF);
   f += std::string(extraRecord, '\x55');
   return f + data;
@@ -67,7 +70,8 @@ TEST_F(FileFixture, SavedConfigurationLoadsBack) {
   image.setEEPROMid(1, 0xDA, 2, 1, 8);
   const fs::path path = dir / "unit.eep";
   ASSERT_TRUE(image.saveToFile(path.string()));
-  EXPECT_EQ(ReadFile(path), FileBytes(12, 23, kData));
+  // The file's checksum is CRC-16/CCITT-FALSE (its check value for "123456789" is 0x29B1).
+  EXPECT_EQ(ReadFile(path), FileBytes(12, 23, kData, 0, 0x982B));
 
   VConfigByteArray other;
   SmallLayout otherLayout(other, "different", "");
@@ -147,7 +151,8 @@ TEST_F(FileFixture, SavingNeverDestroysTheOldFile) {
   EXPECT_EQ(ReadFile(path), "old content");
 
   ASSERT_TRUE(image.saveToFile(path.string()));
-  EXPECT_EQ(ReadFile(path), FileBytes(12, 23, kData).replace(2, 6, "\xFF\xFF\xFF\xFF\x00\x00", 6));
+  EXPECT_EQ(ReadFile(path),
+            FileBytes(12, 23, kData, 0, 0x6081).replace(2, 6, "\xFF\xFF\xFF\xFF\x00\x00", 6));
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // Only the two entries we made are left: no temporary files.

@@ -193,3 +193,35 @@ TEST(Layout, WronglyBuiltLayoutsAreReported) {
   }
   EXPECT_EQ(byte.parentGroup(), nullptr);
 }
+
+// Interpreting compares every checksum with its bytes: a mismatch is damage, unless every
+// checksum is off in the form "write bad CRC" gives (0x7F more than the right one).
+TEST(Layout, ChecksumsAreComparedAndTheDeliberateFormIsNamed) {
+  RecordingLoop loop;
+  VConfigByteArray image;
+  SmallLayout layout(image);
+  using C = VConfigByteArray::Checksums;
+  struct Case {
+    int header, group;  // added to the header's checksum (byte 8) and g3's (byte 22)
+    C expected;
+    std::vector<int> wrong;  // positions of the checksums that do not match
+  };
+  const std::vector<Case> cases = {
+      {0, 0, C::Matched, {}},      {1, 0, C::Damaged, {8}},
+      {0, 0x80, C::Damaged, {22}}, {0x7F, 0x7F, C::DeliberatelyWrong, {8, 22}},
+      {0x7F, 0, C::Damaged, {8}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = kSmallImage;
+    bytes[8] = static_cast<uint8_t>(bytes[8] + c.header);
+    bytes[22] = static_cast<uint8_t>(bytes[22] + c.group);
+    DefineShowing(image, bytes);
+    EXPECT_EQ(image.readSettings(), 23);
+    EXPECT_EQ(image.checksums(), c.expected) << c.header << " " << c.group;
+    std::vector<int> wrong;
+    for (const auto& check : image.checksumChecks())
+      if (!check.matched) wrong.push_back(check.position);
+    EXPECT_EQ(wrong, c.wrong);
+  }
+  EXPECT_TRUE(loop.boxes.empty());
+}

@@ -139,11 +139,12 @@ TEST_F(Sync, AWriteSendsTheBodyWithAZeroHeaderThenTheHeaderAndReadsItAllBack) {
   EXPECT_EQ(LastBox(), Win1250("Zařízení bylo úspěšně naprogramováno"));
   const auto expected = LaidOut("newer", "text");
   EXPECT_EQ(unit.bytes(0, expected.size()), expected);
-  // The header goes out twice: zeroed first, then for real, as the last writes.
+  // The header goes out twice: zeroed first, its last block (constants, checksum, length) before
+  // anything else, then for real, as the last writes.
   const int h = module->Image().headerLength();
   const auto writes = Addresses(0x05);
   ASSERT_GE(writes.size(), 3u);
-  EXPECT_EQ(writes.front(), 0);
+  EXPECT_EQ(writes.front(), std::max(0, h - 8));
   EXPECT_LT(writes.back(), h);
   EXPECT_GE(std::count_if(writes.begin(), writes.end(), [h](int a) { return a < h; }), 3);
   // The second pass over the header comes last and covers it from its first byte to its last.

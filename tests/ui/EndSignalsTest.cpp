@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <csignal>
 #include <vector>
@@ -55,6 +58,33 @@ TEST(EndSignalWatch, SignalsArrivePostedOnceAndThePreviousHandlingComesBack) {
   EXPECT_EQ(got.size(), 2u);
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
+}
+
+// A program whose close does not get anywhere (a modal box, a start-up not yet done) still ends
+// soon after the signal, with the status the signal gives.
+TEST(EndSignalWatch, AProgramThatDoesNotEndInTimeIsEnded) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer ends a forked child that starts a thread";
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the thread sanitizer ends a forked child that starts a thread";
+#endif
+#endif
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TestLoop loop(ui::HeadlessLoop::Clock::Real);
+    ui::EndSignalWatch watch([](int) {}, 300);  // the reaction ends nothing
+    std::raise(SIGTERM);
+    loop.RunUntil([] { return false; }, 5000);
+    _exit(0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
 }  // namespace
