@@ -76,6 +76,10 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   CheckWriteFull = Place<ui::CheckBox>(this, this, "CheckWriteFull", 8, 160, 300, 20);
   CheckWriteFull->SetChecked(true);
   CheckWriteFull->SetVisible(false);
+  // The row of the box above, which is never shown.
+  CheckArchive = Place<ui::CheckBox>(this, this, "CheckArchive", 8, 160, 300, 20,
+                                     Win1250("Uchovávat archiv čtení a zápisů"));
+  CheckArchive->SetChecked(true);
   LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 188, 64, 16, "Jazyk:");
   ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 184, 242, 22);
   ComboLanguage->SetStyle(ui::ComboStyle::DropDownList);
@@ -93,6 +97,7 @@ void TFormOptions::TakeSnapshot() {
   savedLevel = RGroupExpLevel->ItemIndex();
   savedVerify = CheckCheckEEREAD->Checked();
   savedBadCrc = CheckSpoilCRC->Checked();
+  savedArchive = CheckArchive->Checked();
   savedLanguage = currentLanguage ? currentLanguage() : std::string();
 }
 
@@ -129,6 +134,7 @@ void TFormOptions::FormClose() {
   RGroupExpLevel->SetItemIndex(savedLevel);
   CheckCheckEEREAD->SetChecked(savedVerify);
   CheckSpoilCRC->SetChecked(savedBadCrc);
+  CheckArchive->SetChecked(savedArchive);
   if (currentLanguage && setLanguage && currentLanguage() != savedLanguage)
     setLanguage(savedLanguage);
 }

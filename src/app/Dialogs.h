@@ -37,6 +37,7 @@ class TFormOptions : public ui::Form {
   ui::CheckBox* CheckCheckEEREAD = nullptr;
   ui::CheckBox* CheckSpoilCRC = nullptr;
   ui::CheckBox* CheckWriteFull = nullptr;
+  ui::CheckBox* CheckArchive = nullptr;
   ui::Label* LabelLanguage = nullptr;
   ui::ComboBox* ComboLanguage = nullptr;
   ui::Button* BtnOK = nullptr;
@@ -65,6 +66,7 @@ class TFormOptions : public ui::Form {
   int savedLevel = 0;
   bool savedVerify = true;
   bool savedBadCrc = false;
+  bool savedArchive = true;
   std::string savedLanguage;
 };
 

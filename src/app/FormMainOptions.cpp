@@ -80,6 +80,7 @@ void TFormMain::LoadOptions() {
     FormOptions->CheckCheckEEREAD->SetChecked(ini.ReadBool(kProject, "ReadEEPtwice", true));
     FormOptions->CheckWriteFull->SetChecked(ini.ReadBool(kProject, "WriteFull", false));
     FormOptions->CheckSpoilCRC->SetChecked(ini.ReadBool(kProject, "WriteBadCRC", false));
+    FormOptions->CheckArchive->SetChecked(ini.ReadBool(kProject, "KeepArchive", true));
     SaveDialog2->SetInitialDir(ini.ReadString(kProject, "DirectoryReport", documentsDir));
     const std::string config = ini.ReadString(
         kProject, "ConfigFile", WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName());
@@ -115,6 +116,7 @@ bool TFormMain::SaveOptions() {
   ok = ini.WriteBool(kProject, "ReadEEPtwice", FormOptions->CheckCheckEEREAD->Checked()) && ok;
   ok = ini.WriteBool(kProject, "WriteFull", FormOptions->CheckWriteFull->Checked()) && ok;
   ok = ini.WriteBool(kProject, "WriteBadCRC", FormOptions->CheckSpoilCRC->Checked()) && ok;
+  ok = ini.WriteBool(kProject, "KeepArchive", FormOptions->CheckArchive->Checked()) && ok;
   ok = ini.WriteString(kProject, "DirectoryReport", SaveDialog2->InitialDir()) && ok;
   ok = ini.WriteString(kProject, "ConfigFile",
                        WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName()) &&

@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/FormCompare.h"
+#include "app/FormHistory.h"
 #include "app/FormMain.h"
 #include "components/VQelAppInfo.h"
 #include "ui/EndSignals.h"
@@ -17,6 +18,7 @@ Program::Program(ProgramEnv env) : app_(std::make_unique<ui::Application>()) {
   main_->SetDialogs(progress_, options_, about_);
   compare_ = new TFormCompare(app_.get());
   main_->FormCompare = compare_;
+  main_->FormHistory = new TFormHistory(app_.get(), *main_);
 }
 
 Program::~Program() = default;

@@ -77,21 +77,31 @@ const char* const kUsage =
     "                                          A); exit 0 when nothing differs, 1 when something\n"
     "                                          does, 2 on trouble, as diff(1)\n"
     "  read --port PORT --output FILE.eep [--no-verify] [--timeout SEC] [--yes]\n"
-    "       [--record FILE.csv]\n"
+    "       [--record FILE.csv] [--no-archive]\n"
     "                                          read the unit's configuration into a file\n"
     "  write --port PORT FILE.eep [--set NAME=VALUE...] [--backup OLD.eep] [--no-verify]\n"
-    "        [--bad-crc] [--timeout SEC] [--yes] [--record FILE.csv]\n"
+    "        [--bad-crc] [--timeout SEC] [--yes] [--record FILE.csv] [--no-archive]\n"
     "                                          write a configuration file to the unit; --set\n"
     "                                          changes settings as set does for this write only\n"
     "                                          (the file stays as it is); --backup first reads\n"
     "                                          the unit into OLD.eep and writes nothing when that\n"
     "                                          read fails\n"
     "  report FILE.eep --output REPORT.html    the HTML report of a configuration file\n"
+    "  history [--station TEXT] [--limit N] [--json] [--csv]\n"
+    "                                          the archive of reads and writes, newest first:\n"
+    "                                          'ID TIME OPERATION RESULT TYPE FIRMWARE PORT\n"
+    "                                          STATION' separated by tabs; --station matches a\n"
+    "                                          part of the name; --csv the lines of --record\n"
+    "  history export ID --output FILE.eep     an archive entry's configuration as a file\n"
     "\n";
 
 const char* const kRecordNote =
     "--record FILE.csv appends one line per run (UTC time, port, type, firmware, memory,\n"
-    "station, operation, result, message), with a header line when the file is new.\n";
+    "station, operation, result, message), with a header line when the file is new.\n"
+    "Every read and write is kept in the archive (${XDG_DATA_HOME:-~/.local/share}/Qel/KX2\n"
+    "Init/archive.sqlite, or KX2_ARCHIVE) unless --no-archive; @ID stands for an archive\n"
+    "entry's configuration wherever a configuration file is read (show, set, diff, write,\n"
+    "report).\n";
 
 const char* const kExitCodes =
     "\n"
@@ -230,6 +240,7 @@ int CmdSet(const Args& a, std::ostream&, std::ostream& err) {
   if (pos.empty() || (pos.size() < 2 && !json))
     throw Usage{"set takes a configuration file and NAME=VALUE assignments or --from-json"};
   const std::string file = pos[0];
+  if (ArchiveRef(file) && !o.Value("--output")) throw Usage{"set @ID needs --output"};
   const std::string output = o.Value("--output").value_or(file);
   Session s(err, FlagsOf(o, a));
   if (!LoadInto(s, file)) return 1;
@@ -276,7 +287,8 @@ class Recorder {
 };
 
 int CmdRead(const Args& a, std::ostream&, std::ostream& err) {
-  Options o(a.rest, {"--port", "--output", "--timeout", "--record"}, {"--no-verify", "--yes"});
+  Options o(a.rest, {"--port", "--output", "--timeout", "--record"},
+            {"--no-verify", "--yes", "--no-archive"});
   const auto port = o.Value("--port");
   const auto output = o.Value("--output");
   if (!port || !output) throw Usage{"--port and --output are required"};
@@ -302,7 +314,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   std::vector<std::string> rest = a.rest;
   const std::vector<std::string> assignments = TakeList(rest, "--set");
   Options o(rest, {"--port", "--timeout", "--record", "--backup"},
-            {"--no-verify", "--bad-crc", "--yes"});
+            {"--no-verify", "--bad-crc", "--yes", "--no-archive"});
   const auto port = o.Value("--port");
   if (!port) throw Usage{"--port is required"};
   if (o.Positional().size() != 1) throw Usage{"write takes one configuration file"};
@@ -334,6 +346,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   record.Identified(s);
   if (backup) {
     // What the unit held, read as read reads it; without it nothing is written.
+    s.Main().MarkNextReadAsBackup();
     const bool saved =
         s.Transfer(false) && s.Main().SaveConfigFile(std::filesystem::absolute(*backup).string());
     if (!saved || !prepare()) {
@@ -400,6 +413,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (a.command == "read") return CmdRead(a, out, err);
     if (a.command == "write") return CmdWrite(a, out, err);
     if (a.command == "report") return CmdReport(a, out, err);
+    if (a.command == "history") return CmdHistory(a, out, err);
     throw Usage{"unknown command " + a.command};
   } catch (const Usage& u) {
     err << "kx2ctl: " << u.message << "\n" << kUsage << kRecordNote << kExitCodes;

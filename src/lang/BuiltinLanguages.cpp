@@ -156,6 +156,7 @@ std::vector<Section> BuildSections() {
            {"VQelTerminal1_BtnDirect", Win1250("Přímo"), "Directly"},
            {"VQelTerminal1_BtnDirect_Hint", Win1250("Odeslat bez odřádkování"),
             "Send without new line character"},
+           {"MenuHistory", Win1250("Historie..."), "History..."},
        }});
   sections.push_back({"FormProgress",
                       {
@@ -179,6 +180,8 @@ std::vector<Section> BuildSections() {
                           {"CheckCheckEEREAD", Win1250("Kontrolovat čtení"), "Verify Reads"},
                           {"BtnCancel", "Storno", "Cancel"},
                           {"BtnOK", "OK", "OK"},
+                          {"CheckArchive", Win1250("Uchovávat archiv čtení a zápisů"),
+                           "Keep an archive of reads and writes"},
                       }});
   sections.push_back(
       {"FormAbout",
@@ -205,6 +208,31 @@ std::vector<Section> BuildSections() {
             "Differences from the unit: caption [name]: unit -> window"},
            {"BtnClose", Win1250("Zavřít"), "Close"},
            {"NoDifferences", Win1250("Žádné rozdíly"), "No differences"},
+       }});
+  sections.push_back(
+      {"FormHistory",
+       {
+           {"FormHistory", Win1250("Historie čtení a zápisů"), "History of reads and writes"},
+           {"LabelStation", "Stanice:", "Station:"},
+           {"LabelColumns", Win1250("Čas, stanice, operace, výsledek, typ, firmware"),
+            "Time, station, operation, result, type, firmware"},
+           {"BtnCompare", Win1250("Porovnat s oknem"), "Compare with window"},
+           {"BtnLoad", Win1250("Načíst do okna"), "Load into window"},
+           {"BtnSave", Win1250("Uložit jako .eep"), "Save as .eep"},
+           {"BtnWrite", Win1250("Zapsat do jednotky"), "Write to unit"},
+           {"BtnClose", Win1250("Zavřít"), "Close"},
+           {"SaveDialog", Win1250("Uložit záznam archivu"), "Save archive entry"},
+           {"SaveDialog_Filter_0", Win1250("Konfigurace zařízení (*.eep)"),
+            "Device configuration (*.eep)"},
+           {"OpRead", Win1250("čtení"), "read"},
+           {"OpWrite", Win1250("zápis"), "write"},
+           {"OpBackup", Win1250("záloha"), "backup"},
+           {"ResultOk", "ok", "ok"},
+           {"ResultFailed", "chyba", "failed"},
+           {"EntryTitle", Win1250("záznam archivu"), "archive entry"},
+           {"NoConfig", Win1250("Záznam nemá konfiguraci"), "The entry holds no configuration"},
+           {"CompareLegend", Win1250("Rozdíly proti záznamu archivu: popis [jméno]: archiv -> okno"),
+            "Differences from the archive entry: caption [name]: archive -> window"},
        }});
   sections.push_back({"FormAnaIn",
                       {
@@ -292,6 +320,17 @@ std::vector<Section> BuildSections() {
             "The was an error reading settings"},
            {"EepReadBreak", Win1250("Čtení nastavení zařízení bylo přerušeno"),
             "Reading of settings has been interrupted"},
+           {"ArchiveBusy",
+            Win1250("Archiv čtení a zápisů drží jiný program; tato operace nebyla archivována."),
+            "Another program holds the archive of reads and writes; this operation was not "
+            "archived."},
+           {"ArchiveUnwritable",
+            Win1250("Do archivu čtení a zápisů nelze zapisovat, operace se nearchivují: "),
+            "The archive of reads and writes cannot be written, operations are not archived: "},
+           {"ArchiveRenamed",
+            Win1250("Archiv čtení a zápisů byl poškozen; byl přejmenován a založen nový: "),
+            "The archive of reads and writes was damaged; it was renamed and a new one "
+            "started: "},
        }});
   sections.push_back(
       {"Report",
