@@ -46,15 +46,16 @@ TFormHistory::TFormHistory(ui::Component* owner, TFormMain& main)
                                   Win1250("Čas, stanice, operace, výsledek, typ, firmware"));
   MemoEntries = Place<ui::Memo>(this, this, "MemoEntries", 8, 58, 664, 310);
   MemoEntries->SetReadOnly(true);
-  BtnCompare = Place<ui::Button>(this, this, "BtnCompare", 8, 380, 132, 26,
-                                 Win1250("Porovnat s oknem"));
+  BtnCompare =
+      Place<ui::Button>(this, this, "BtnCompare", 8, 380, 132, 26, Win1250("Porovnat s oknem"));
   BtnCompare->OnClick = [this](ui::Control&) { BtnCompareClick(); };
   BtnLoad = Place<ui::Button>(this, this, "BtnLoad", 146, 380, 132, 26, Win1250("Načíst do okna"));
   BtnLoad->OnClick = [this](ui::Control&) { BtnLoadClick(); };
-  BtnSave = Place<ui::Button>(this, this, "BtnSave", 284, 380, 132, 26, Win1250("Uložit jako .eep"));
+  BtnSave =
+      Place<ui::Button>(this, this, "BtnSave", 284, 380, 132, 26, Win1250("Uložit jako .eep"));
   BtnSave->OnClick = [this](ui::Control&) { BtnSaveClick(); };
-  BtnWrite = Place<ui::Button>(this, this, "BtnWrite", 422, 380, 132, 26,
-                               Win1250("Zapsat do jednotky"));
+  BtnWrite =
+      Place<ui::Button>(this, this, "BtnWrite", 422, 380, 132, 26, Win1250("Zapsat do jednotky"));
   BtnWrite->OnClick = [this](ui::Control&) { BtnWriteClick(); };
   BtnClose = Place<ui::Button>(this, this, "BtnClose", 592, 380, 80, 26, Win1250("Zavřít"));
   BtnClose->OnClick = [this](ui::Control&) { Close(); };
@@ -87,7 +88,8 @@ void TFormHistory::Open() {
 
 void TFormHistory::Refill() {
   archive::Archive* store = main_.Archive();
-  entries_ = store != nullptr ? store->List(Cp1250ToUtf8(EditStation->Text())) : decltype(entries_){};
+  entries_ =
+      store != nullptr ? store->List(Cp1250ToUtf8(EditStation->Text())) : decltype(entries_){};
   std::vector<std::string> lines;
   lines.reserve(entries_.size());
   for (const archive::Entry& e : entries_) lines.push_back(LineOf(e));
@@ -104,7 +106,7 @@ void TFormHistory::SelectEntry(size_t index) {
     if (at != std::string::npos) ++at;
   }
   MemoEntries->SetSelStart(at == std::string::npos ? static_cast<int>(text.size())
-                                                    : static_cast<int>(at));
+                                                   : static_cast<int>(at));
   MemoEntries->SetSelLength(0);
 }
 

@@ -63,21 +63,22 @@ void TFormMain::ArchiveOperation(const std::string& operation, bool ok) {
     std::string text;
     switch (n.kind) {
       case archive::Trouble::Busy:
-        text = GetLangText(kTexts, "ArchiveBusy",
-                           Win1250("Archiv čtení a zápisů drží jiný program; tato operace "
-                                   "nebyla archivována."));
+        text = GetLangText(
+            kTexts, "ArchiveBusy",
+            Win1250("Archiv čtení a zápisů drží jiný program; tato operace nebyla archivována."));
         break;
       case archive::Trouble::Unwritable:
-        text = GetLangText(kTexts, "ArchiveUnwritable",
-                           Win1250("Do archivu čtení a zápisů nelze zapisovat, operace se "
-                                   "nearchivují: ")) +
+        text = GetLangText(
+                   kTexts, "ArchiveUnwritable",
+                   Win1250("Do archivu čtení a zápisů nelze zapisovat, operace se nearchivují: ")) +
                PathText(n.detail);
         break;
       case archive::Trouble::Renamed:
-        text = GetLangText(kTexts, "ArchiveRenamed",
-                           Win1250("Archiv čtení a zápisů byl poškozen; byl přejmenován a "
-                                   "založen nový: ")) +
-               PathText(n.detail);
+        text =
+            GetLangText(
+                kTexts, "ArchiveRenamed",
+                Win1250("Archiv čtení a zápisů byl poškozen; byl přejmenován a založen nový: ")) +
+            PathText(n.detail);
         break;
     }
     if (onArchiveNotice)

@@ -56,7 +56,8 @@ class Statement {
   void Int(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
   std::string ColumnText(int i) const {
     const auto* p = static_cast<const char*>(sqlite3_column_blob(st_, i));
-    return p == nullptr ? std::string() : std::string(p, static_cast<size_t>(sqlite3_column_bytes(st_, i)));
+    return p == nullptr ? std::string()
+                        : std::string(p, static_cast<size_t>(sqlite3_column_bytes(st_, i)));
   }
 
  private:
@@ -103,7 +104,11 @@ std::u32string Folded(const std::string& s) {
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    int n = b < 0x80             ? 0
+            : (b & 0xE0) == 0xC0 ? 1
+            : (b & 0xF0) == 0xE0 ? 2
+            : (b & 0xF8) == 0xF0 ? 3
+                                 : -1;
     char32_t c = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
     bool valid = n >= 0 && i + static_cast<size_t>(n) < s.size();
     for (int k = 1; valid && k <= n; ++k) {
@@ -178,8 +183,7 @@ std::vector<Notice> Archive::TakeNotices() {
 
 void Archive::Failed(int rc) {
   const int primary = rc & 0xFF;
-  const std::string reason =
-      db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     Tell(Trouble::Busy, reason);
   else

@@ -19,8 +19,8 @@ struct sqlite3;
 namespace archive {
 
 struct Entry {
-  int64_t id = 0;    // given by the archive
-  int64_t time = 0;  // seconds since the epoch, UTC
+  int64_t id = 0;         // given by the archive
+  int64_t time = 0;       // seconds since the epoch, UTC
   std::string operation;  // "read", "write", "backup"
   bool ok = false;
   // Texts in UTF-8.

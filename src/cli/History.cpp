@@ -101,8 +101,7 @@ std::optional<int64_t> ArchiveRef(const std::string& word) {
   return std::stoll(word.substr(1));
 }
 
-std::optional<archive::Entry> ArchiveEntry(archive::Archive* store, int64_t id,
-                                           std::ostream& err) {
+std::optional<archive::Entry> ArchiveEntry(archive::Archive* store, int64_t id, std::ostream& err) {
   std::optional<archive::Entry> entry;
   if (store != nullptr) entry = store->Get(id);
   if (!entry) {

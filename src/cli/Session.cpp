@@ -110,8 +110,7 @@ std::string JsonString(const std::string& utf8) {
 bool LoadInto(Session& s, const std::string& file) {
   if (const auto id = ArchiveRef(file)) {
     const auto entry = ArchiveEntry(s.Main().Archive(), *id, s.Err());
-    if (!entry || !s.Main().LoadConfigBytes(entry->config, "@" + std::to_string(*id)))
-      return false;
+    if (!entry || !s.Main().LoadConfigBytes(entry->config, "@" + std::to_string(*id))) return false;
   } else if (!s.Main().LoadConfigFile(std::filesystem::absolute(file).string(), true)) {
     return false;
   }

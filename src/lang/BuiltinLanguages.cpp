@@ -231,7 +231,8 @@ std::vector<Section> BuildSections() {
            {"ResultFailed", "chyba", "failed"},
            {"EntryTitle", Win1250("záznam archivu"), "archive entry"},
            {"NoConfig", Win1250("Záznam nemá konfiguraci"), "The entry holds no configuration"},
-           {"CompareLegend", Win1250("Rozdíly proti záznamu archivu: popis [jméno]: archiv -> okno"),
+           {"CompareLegend",
+            Win1250("Rozdíly proti záznamu archivu: popis [jméno]: archiv -> okno"),
             "Differences from the archive entry: caption [name]: archive -> window"},
        }});
   sections.push_back({"FormAnaIn",
