@@ -65,6 +65,8 @@ TFormHistory::TFormHistory(ui::Component* owner, TFormMain& main)
   SaveDialog->SetFilter(Win1250("Konfigurace zařízení (*.eep)|*.eep"));
   SaveDialog->SetDefaultExt("eep");
   SaveDialog->SetOptions(ui::ofHideReadOnly | ui::ofPathMustExist | ui::ofOverwritePrompt);
+  // The list is read whenever the window is shown: entries may have come since.
+  OnShow = [this](ui::Form&) { Refill(); };
 }
 
 std::string TFormHistory::LineOf(const archive::Entry& e) {
@@ -82,8 +84,10 @@ std::string TFormHistory::TitleOf(const archive::Entry& e) {
 }
 
 void TFormHistory::Open() {
-  Refill();
-  Show();
+  if (Visible())
+    Refill();
+  else
+    Show();  // which fills the list
 }
 
 void TFormHistory::Refill() {

@@ -31,7 +31,7 @@ class TFormHistory : public ui::Form {
   ui::Button* BtnClose = nullptr;
   ui::FileDialog* SaveDialog = nullptr;
 
-  // Fills the list from the archive and shows the window.
+  // Shows the window with the list filled from the archive (filled again when shown already).
   void Open();
   // Reads the list again (the filter changed, or an entry was added).
   void Refill();

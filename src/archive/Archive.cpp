@@ -187,7 +187,7 @@ void Archive::Failed(int rc) {
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     Tell(Trouble::Busy, reason);
   else
-    Tell(Trouble::Unwritable, reason);
+    Tell(Trouble::Unwritable, path_ + ": " + reason);
   // Opened afresh next time: the trouble may have passed.
   Close();
 }
@@ -201,7 +201,7 @@ bool Archive::RenameAside() {
   std::string aside = path_ + ".broken-" + stamp;
   for (int n = 2; Exists(aside); ++n) aside = path_ + ".broken-" + stamp + "-" + std::to_string(n);
   if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-    Tell(Trouble::Unwritable, std::strerror(errno));
+    Tell(Trouble::Unwritable, path_ + ": " + std::strerror(errno));
     return false;
   }
   // A journal left beside the damaged file belongs to it, never to the new archive.
@@ -220,7 +220,7 @@ bool Archive::Open(bool create) {
       std::error_code ec;
       std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
       if (ec) {
-        Tell(Trouble::Unwritable, ec.message());
+        Tell(Trouble::Unwritable, path_ + ": " + ec.message());
         return false;
       }
     }

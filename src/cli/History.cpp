@@ -23,7 +23,7 @@ void PrintNotices(archive::Archive& store, std::ostream& err) {
         err << "kx2ctl: another program holds the archive: " << n.detail << "\n";
         break;
       case archive::Trouble::Unwritable:
-        err << "kx2ctl: " << store.Path() << ": " << n.detail << "\n";
+        err << "kx2ctl: the archive cannot be written: " << n.detail << "\n";
         break;
       case archive::Trouble::Renamed:
         err << "kx2ctl: the archive was damaged; it was renamed to " << n.detail

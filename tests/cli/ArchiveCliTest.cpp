@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "RunCtl.h"
+#include "app/FormHistory.h"
+#include "cli/Session.h"
 #include "sim/PtyUnit.h"
 
 namespace {
@@ -71,10 +73,28 @@ TEST_F(ArchiveCli, ReadsAndWritesComeBackFromTheArchive) {
   EXPECT_EQ(Ctl({"history", "export", "9", "--output", P("y.eep")}).code, 1);
   EXPECT_EQ(Ctl({"show", "@9"}).code, 1);
 
-  // A restore from the archive leaves the unit as the entry was.
-  ASSERT_EQ(Ctl({"write", "--port", port, "@2", "--no-archive"}).code, 0);
-  EXPECT_EQ(Ctl({"diff", "--port", port, "--no-archive", "@2"}).code, 0);
+  // Restored from the history window (the desktop's windows, headless), the unit holds the
+  // entry again.
+  ASSERT_EQ(
+      Ctl({"write", "--port", port, "@2", "--set", "EditStationName=Jiná", "--no-archive"}).code,
+      0);
+  EXPECT_EQ(Ctl({"diff", "--port", port, "--no-archive", "@1"}).code, 1);
   EXPECT_EQ(History().size(), 2u) << "--no-archive archived";
+  {
+    std::ostringstream err;
+    cli::Session s(err, cli::Session::Flags{});
+    ASSERT_TRUE(s.Connect(port, 5000)) << err.str();
+    s.Main().MenuHistory->UserClick();
+    TFormHistory& history = *s.Main().FormHistory;
+    ASSERT_EQ(history.Entries().size(), 2u);
+    history.SelectEntry(1);
+    history.BtnWrite->UserClick();
+    ASSERT_TRUE(s.Loop().RunUntil([&] { return !s.Module().SyncScript().IsRunning(); }, 60000));
+    s.Loop().RunPending();
+    EXPECT_TRUE(s.Disconnect()) << err.str();
+  }
+  EXPECT_EQ(Ctl({"diff", "--port", port, "@1"}).code, 0);
+  EXPECT_EQ(History().size(), 4u) << "the restore and the diff's read";
 }
 
 TEST_F(ArchiveCli, FailuresAreKeptAndTheListingFilters) {
