@@ -44,20 +44,21 @@ TFormHistory::TFormHistory(ui::Component* owner, TFormMain& main)
   EditStation->OnChange = [this](ui::Control&) { Refill(); };
   LabelColumns = Place<ui::Label>(this, this, "LabelColumns", 8, 38, 664, 16,
                                   Win1250("Čas, stanice, operace, výsledek, typ, firmware"));
-  MemoEntries = Place<ui::Memo>(this, this, "MemoEntries", 8, 58, 664, 310);
+  MemoEntries = Place<ui::Memo>(this, this, "MemoEntries", 8, 58, 664, 284);
   MemoEntries->SetReadOnly(true);
+  MemoEntries->SetFontFixedPitch(true);
   BtnCompare =
-      Place<ui::Button>(this, this, "BtnCompare", 8, 380, 132, 26, Win1250("Porovnat s oknem"));
+      Place<ui::Button>(this, this, "BtnCompare", 8, 352, 132, 26, Win1250("Porovnat s oknem"));
   BtnCompare->OnClick = [this](ui::Control&) { BtnCompareClick(); };
-  BtnLoad = Place<ui::Button>(this, this, "BtnLoad", 146, 380, 132, 26, Win1250("Načíst do okna"));
+  BtnLoad = Place<ui::Button>(this, this, "BtnLoad", 146, 352, 132, 26, Win1250("Načíst do okna"));
   BtnLoad->OnClick = [this](ui::Control&) { BtnLoadClick(); };
   BtnSave =
-      Place<ui::Button>(this, this, "BtnSave", 284, 380, 132, 26, Win1250("Uložit jako .eep"));
+      Place<ui::Button>(this, this, "BtnSave", 284, 352, 132, 26, Win1250("Uložit jako .eep"));
   BtnSave->OnClick = [this](ui::Control&) { BtnSaveClick(); };
   BtnWrite =
-      Place<ui::Button>(this, this, "BtnWrite", 422, 380, 132, 26, Win1250("Zapsat do jednotky"));
+      Place<ui::Button>(this, this, "BtnWrite", 422, 352, 132, 26, Win1250("Zapsat do jednotky"));
   BtnWrite->OnClick = [this](ui::Control&) { BtnWriteClick(); };
-  BtnClose = Place<ui::Button>(this, this, "BtnClose", 592, 380, 80, 26, Win1250("Zavřít"));
+  BtnClose = Place<ui::Button>(this, this, "BtnClose", 592, 352, 80, 26, Win1250("Zavřít"));
   BtnClose->OnClick = [this](ui::Control&) { Close(); };
   BtnClose->SetCancel(true);
   SaveDialog = new ui::FileDialog(this, "SaveDialog", ui::FileDialog::Kind::Save);
@@ -72,8 +73,14 @@ TFormHistory::TFormHistory(ui::Component* owner, TFormMain& main)
 std::string TFormHistory::LineOf(const archive::Entry& e) {
   const std::string result = e.ok ? GetLangText(kSection, "ResultOk", "ok")
                                   : GetLangText(kSection, "ResultFailed", "chyba");
-  return LocalTime(e.time) + "\t" + Utf8ToCp1250(e.station) + "\t" + OperationText(e.operation) +
-         "\t" + result + "\t" + Utf8ToCp1250(e.type) + "\t" + e.firmware;
+  // Columns of letters of one width: a Windows-1250 text has a byte per letter.
+  const auto column = [](std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text + "  ";
+  };
+  return column(LocalTime(e.time), 19) + column(Utf8ToCp1250(e.station), 20) +
+         column(OperationText(e.operation), 8) + column(result, 7) +
+         column(Utf8ToCp1250(e.type), 18) + e.firmware;
 }
 
 std::string TFormHistory::TitleOf(const archive::Entry& e) {

@@ -8,6 +8,7 @@
 #include "app/FormHistory.h"
 #include "app/FormMain.h"
 #include "app/TestEnv.h"
+#include "archive/Archive.h"
 #include "base/Cp1250.h"
 #include "common/TempDir.h"
 #include "common/TestLoop.h"
@@ -61,7 +62,13 @@ struct HistoryWindow : ::testing::Test {
     Main().SetActiveControl(nullptr);
     loop.Advance(30);
   }
-  std::string Line(size_t i) { return Cp1250ToUtf8(History().MemoEntries->Lines().at(i)); }
+  // A line of the list with its columns' padding squeezed to one space.
+  std::string Line(size_t i) {
+    std::string line;
+    for (char c : Cp1250ToUtf8(History().MemoEntries->Lines().at(i)))
+      if (c != ' ' || line.empty() || line.back() != ' ') line += c;
+    return line;
+  }
 };
 
 TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
@@ -74,8 +81,8 @@ TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
   Main().MenuHistory->UserClick();
   ASSERT_TRUE(History().Visible());
   ASSERT_EQ(History().Entries().size(), 3u);
-  EXPECT_NE(Line(0).find("\tVrt\tzápis\tok\tKX2 Ericsson GM2x\t1.8"), std::string::npos) << Line(0);
-  EXPECT_NE(Line(1).find("\tStudna\tčtení\tok\t"), std::string::npos) << Line(1);
+  EXPECT_NE(Line(0).find(" Vrt zápis ok KX2 Ericsson GM2x 1.8"), std::string::npos) << Line(0);
+  EXPECT_NE(Line(1).find(" Studna čtení ok KX2"), std::string::npos) << Line(1);
   History().EditStation->UserReplace("STUD");
   EXPECT_EQ(History().Entries().size(), 2u);
   History().EditStation->UserReplace("");
@@ -96,13 +103,21 @@ TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
   EXPECT_EQ(Cp1250ToUtf8(Main().EditStationName->Text()), "Vrt");
   EXPECT_EQ(Main().configSaved, saved);
 
+  // Saved as a configuration file: the entry's bytes as archived.
+  loop.SetFileDialogHandler([&](const ui::HeadlessLoop::FileDialogCall& call) {
+    EXPECT_TRUE(call.save);
+    return std::optional<std::string>(dir / "saved.eep");
+  });
+  History().BtnSave->UserClick();
+  EXPECT_EQ(ReadFile(dir / "saved.eep"), Main().Archive()->Get(History().Entries()[1].id)->config);
+
   // Written back through the window's Write: the unit holds the entry again.
   Main().configSaved = true;  // nothing to ask about before the load
   Transfer(History().BtnWrite);
   const std::string caption = Cp1250ToUtf8(Main().Text());
   EXPECT_NE(caption.find(" - záznam archivu 2 ("), std::string::npos) << caption;
   ASSERT_EQ(History().Entries().size(), 4u) << "the list follows new entries";
-  EXPECT_NE(Line(0).find("\tStudna\tzápis\tok\t"), std::string::npos) << Line(0);
+  EXPECT_NE(Line(0).find(" Studna zápis ok KX2"), std::string::npos) << Line(0);
   Type("X");
   Main().configSaved = true;
   Transfer(Main().ReadEEPROM);
