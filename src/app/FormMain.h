@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,9 +194,11 @@ class TFormMain : public ui::Form {
   // The read that follows is the backup of what the unit held before a write.
   void MarkNextReadAsBackup() { nextReadIsBackup_ = true; }
   // Adds an entry for an operation that has just ended (operation "read", "write" or
-  // "backup"), with the window's configuration unless it was a failed read or backup. Whatever
-  // goes wrong with the archive is told once and costs only the entry.
-  void ArchiveOperation(const std::string& operation, bool ok);
+  // "backup"), with the window's configuration unless it was a failed read or backup, and the
+  // message it showed (or the one given, Windows-1250). Whatever goes wrong with the archive is
+  // told once and costs only the entry.
+  void ArchiveOperation(const std::string& operation, bool ok,
+                        const std::optional<std::string>& message = std::nullopt);
   // The window's configuration as the bytes of a configuration file (what a save writes).
   std::string ConfigBytes();
   // Loads a configuration given as file bytes; the window then has no current file and its

@@ -34,7 +34,8 @@ void TFormMain::ArchiveTransferEnd(bool writing, bool ok) {
   transferIsBackup_ = false;
 }
 
-void TFormMain::ArchiveOperation(const std::string& operation, bool ok) {
+void TFormMain::ArchiveOperation(const std::string& operation, bool ok,
+                                 const std::optional<std::string>& message) {
   if (FormOptions != nullptr && !FormOptions->CheckArchive->Checked()) return;
   archive::Archive* store = Archive();
   if (store == nullptr || !uniModule) return;
@@ -44,7 +45,10 @@ void TFormMain::ArchiveOperation(const std::string& operation, bool ok) {
   e.operation = operation;
   e.ok = ok;
   // The message of this operation; one shown before it started says nothing about it.
-  if (messagesShown_ != messagesAtTransfer_) e.message = Cp1250ToUtf8(lastMessage_);
+  if (message)
+    e.message = Cp1250ToUtf8(*message);
+  else if (messagesShown_ != messagesAtTransfer_)
+    e.message = Cp1250ToUtf8(lastMessage_);
   e.port = QlsComm321->CommPort();
   if (m.devTypeC != 0xFF || m.devTypeB != 0xFF || m.devTypeA != 0xFF) {
     e.type = Cp1250ToUtf8(m.TypeName(m.devTypeC, m.devTypeB, m.devTypeA));

@@ -297,6 +297,7 @@ int CmdRead(const Args& a, std::ostream&, std::ostream& err) {
   Session s(err, FlagsOf(o, a));
   Recorder record(o, *port, "read");
   if (!s.Connect(*port, timeout)) {
+    s.ArchiveUnreached("read");
     record.Finish(s, false, err);
     return 1;
   }
@@ -340,6 +341,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
     return 1;
   }
   if (!s.Connect(*port, timeout)) {
+    s.ArchiveUnreached("write");
     record.Finish(s, false, err);
     return 1;
   }

@@ -194,6 +194,11 @@ class Session {
   // The last message shown (UTF-8), for the commissioning record.
   const std::string& LastMessage() const { return lastMessage_; }
   void NoteMessage(const std::string& utf8) { lastMessage_ = utf8; }
+  // A read or write that never reached a unit (the port, or no answer) is archived too, with
+  // the message printed.
+  void ArchiveUnreached(const std::string& operation) {
+    Main().ArchiveOperation(operation, false, Utf8ToCp1250(lastMessage_));
+  }
 
   // Lets the window settle as it does between a user's actions: posted work, then a few ticks
   // of the poll loop, whose last step brings the settings tree up to date.

@@ -131,6 +131,16 @@ TEST_F(ArchiveCli, FailuresAreKeptAndTheListingFilters) {
   EXPECT_EQ(csv[0], "time (UTC),port,type,firmware,memory,station,operation,result,message");
   EXPECT_NE(csv[2].find(",8192,Vodojem Žďár,write,ok,"), std::string::npos) << csv[2];
   EXPECT_EQ(Ctl({"history", "--limit", "0"}).code, 2);
+
+  // A read that reached no unit is a failed read all the same.
+  EXPECT_EQ(Ctl({"read", "--port", "/dev/kx2-none", "--output", P("n.eep")}).code, 1);
+  const auto none = History({"--json", "--limit", "1"});
+  ASSERT_GE(none.size(), 2u);
+  EXPECT_NE(none[1].find("\"operation\": \"read\", \"result\": \"failed\", \"message\": "
+                         "\"Port blokován (No such file or directory)\", \"port\": "
+                         "\"/dev/kx2-none\", \"type\": \"\""),
+            std::string::npos)
+      << none[1];
 }
 
 }  // namespace
