@@ -38,27 +38,27 @@ TFormHistory::TFormHistory(ui::Component* owner, TFormMain& main)
   SetText(Win1250("Historie čtení a zápisů"));
   SetBorder(ui::BorderStyle::Sizeable);
   SetPosition(ui::FormPosition::MainFormCenter);
-  SetBounds(0, 0, 680, 420);
+  SetBounds(0, 0, 640, 420);
   LabelStation = Place<ui::Label>(this, this, "LabelStation", 8, 12, 80, 16, "Stanice:");
   EditStation = Place<ui::Edit>(this, this, "EditStation", 92, 8, 240, 22);
   EditStation->OnChange = [this](ui::Control&) { Refill(); };
-  LabelColumns = Place<ui::Label>(this, this, "LabelColumns", 8, 38, 664, 16,
+  LabelColumns = Place<ui::Label>(this, this, "LabelColumns", 8, 38, 624, 16,
                                   Win1250("Čas, stanice, operace, výsledek, typ, firmware"));
-  MemoEntries = Place<ui::Memo>(this, this, "MemoEntries", 8, 58, 664, 284);
+  MemoEntries = Place<ui::Memo>(this, this, "MemoEntries", 8, 58, 624, 284);
   MemoEntries->SetReadOnly(true);
   MemoEntries->SetFontFixedPitch(true);
   BtnCompare =
-      Place<ui::Button>(this, this, "BtnCompare", 8, 352, 132, 26, Win1250("Porovnat s oknem"));
+      Place<ui::Button>(this, this, "BtnCompare", 8, 352, 130, 26, Win1250("Porovnat s oknem"));
   BtnCompare->OnClick = [this](ui::Control&) { BtnCompareClick(); };
-  BtnLoad = Place<ui::Button>(this, this, "BtnLoad", 146, 352, 132, 26, Win1250("Načíst do okna"));
+  BtnLoad = Place<ui::Button>(this, this, "BtnLoad", 144, 352, 130, 26, Win1250("Načíst do okna"));
   BtnLoad->OnClick = [this](ui::Control&) { BtnLoadClick(); };
   BtnSave =
-      Place<ui::Button>(this, this, "BtnSave", 284, 352, 132, 26, Win1250("Uložit jako .eep"));
+      Place<ui::Button>(this, this, "BtnSave", 280, 352, 130, 26, Win1250("Uložit jako .eep"));
   BtnSave->OnClick = [this](ui::Control&) { BtnSaveClick(); };
   BtnWrite =
-      Place<ui::Button>(this, this, "BtnWrite", 422, 352, 132, 26, Win1250("Zapsat do jednotky"));
+      Place<ui::Button>(this, this, "BtnWrite", 416, 352, 130, 26, Win1250("Zapsat do jednotky"));
   BtnWrite->OnClick = [this](ui::Control&) { BtnWriteClick(); };
-  BtnClose = Place<ui::Button>(this, this, "BtnClose", 592, 352, 80, 26, Win1250("Zavřít"));
+  BtnClose = Place<ui::Button>(this, this, "BtnClose", 552, 352, 80, 26, Win1250("Zavřít"));
   BtnClose->OnClick = [this](ui::Control&) { Close(); };
   BtnClose->SetCancel(true);
   SaveDialog = new ui::FileDialog(this, "SaveDialog", ui::FileDialog::Kind::Save);
