@@ -57,7 +57,7 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   SetText(Win1250("Nastavení"));
   SetBorder(ui::BorderStyle::Dialog);
   SetPosition(ui::FormPosition::MainFormCenter);
-  SetBounds(0, 0, 330, 290);
+  SetBounds(0, 0, 330, 314);
   RGroupExpLevel =
       Place<ui::RadioGroup>(this, this, "RGroupExpLevel", 8, 8, 150, 96, Win1250("Ovládání"));
   RGroupExpLevel->SetItems({Win1250("Základní"), Win1250("Pokročilé"), "Expert"});
@@ -80,12 +80,15 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   CheckReview = Place<ui::CheckBox>(this, this, "CheckReview", 8, 160, 300, 20,
                                     Win1250("Před zápisem ukázat změny"));
   CheckReview->SetChecked(true);
-  LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 188, 64, 16, "Jazyk:");
-  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 184, 242, 22);
+  CheckArchive = Place<ui::CheckBox>(this, this, "CheckArchive", 8, 184, 300, 20,
+                                     Win1250("Uchovávat archiv čtení a zápisů"));
+  CheckArchive->SetChecked(true);
+  LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 212, 64, 16, "Jazyk:");
+  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 208, 242, 22);
   ComboLanguage->SetStyle(ui::ComboStyle::DropDownList);
-  BtnOK = Place<ui::Button>(this, this, "BtnOK", 150, 222, 80, 26, "OK");
+  BtnOK = Place<ui::Button>(this, this, "BtnOK", 150, 246, 80, 26, "OK");
   BtnOK->OnClick = [this](ui::Control&) { BtnOKClick(); };
-  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 238, 222, 80, 26, "Storno");
+  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 238, 246, 80, 26, "Storno");
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
   OnShow = [this](ui::Form&) { FormShow(); };
   OnClose = [this](ui::Form&, ui::CloseAction&) { FormClose(); };
@@ -98,6 +101,7 @@ void TFormOptions::TakeSnapshot() {
   savedVerify = CheckCheckEEREAD->Checked();
   savedBadCrc = CheckSpoilCRC->Checked();
   savedReview = CheckReview->Checked();
+  savedArchive = CheckArchive->Checked();
   savedLanguage = currentLanguage ? currentLanguage() : std::string();
 }
 
@@ -135,6 +139,7 @@ void TFormOptions::FormClose() {
   CheckCheckEEREAD->SetChecked(savedVerify);
   CheckSpoilCRC->SetChecked(savedBadCrc);
   CheckReview->SetChecked(savedReview);
+  CheckArchive->SetChecked(savedArchive);
   if (currentLanguage && setLanguage && currentLanguage() != savedLanguage)
     setLanguage(savedLanguage);
 }

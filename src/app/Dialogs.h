@@ -38,6 +38,7 @@ class TFormOptions : public ui::Form {
   ui::CheckBox* CheckSpoilCRC = nullptr;
   ui::CheckBox* CheckWriteFull = nullptr;
   ui::CheckBox* CheckReview = nullptr;
+  ui::CheckBox* CheckArchive = nullptr;
   ui::Label* LabelLanguage = nullptr;
   ui::ComboBox* ComboLanguage = nullptr;
   ui::Button* BtnOK = nullptr;
@@ -69,6 +70,7 @@ class TFormOptions : public ui::Form {
   bool savedVerify = true;
   bool savedBadCrc = false;
   bool savedReview = true;
+  bool savedArchive = true;
   std::string savedLanguage;
 };
 

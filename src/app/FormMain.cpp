@@ -2,6 +2,7 @@
 #include "app/Place.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/Dialogs.h"
 #include "app/FormCompare.h"
@@ -79,6 +80,9 @@ void TFormMain::BuildResource() {
   MenuCompareUnit->SetCaption(Win1250("Porovnat s jednotkou"));
   MenuCompareUnit->SetEnabled(false);  // until a unit has been read
   MenuCompareUnit->OnClick = [this](ui::MenuItem&) { MenuCompareUnitClick(); };
+  MenuHistory = new ui::MenuItem(this, "MenuHistory", MenuFile);
+  MenuHistory->SetCaption(Win1250("Historie..."));
+  MenuHistory->OnClick = [this](ui::MenuItem&) { MenuHistoryClick(); };
   (new ui::MenuItem(this, "N1", MenuFile))->SetCaption("-");
   MenuFileExit = new ui::MenuItem(this, "MenuFileExit", MenuFile);
   MenuFileExit->SetCaption("&Konec");
@@ -226,6 +230,8 @@ void TFormMain::SetDialogs(TFormProgress* progress, TFormOptions* options, TForm
 }
 
 int TFormMain::MessageBox2(const std::string& text, unsigned flags) {
+  ++messagesShown_;
+  lastMessage_ = text;
   return VQelAppInfo1->MessageBox2(text, flags);
 }
 
@@ -397,9 +403,14 @@ void TFormMain::PollStep() {
     }
     const VScriptSyncEEPROM& sync = uniModule->SyncScript();
     if (sync.IsRunning()) {
+      if (!transferRunning_) {
+        messagesAtTransfer_ = messagesShown_;
+        transferIsBackup_ = std::exchange(nextReadIsBackup_, false) && !sync.Writing();
+      }
       transferRunning_ = true;
     } else if (transferRunning_) {
       transferRunning_ = false;
+      ArchiveTransferEnd(sync.Writing(), sync.LastEndState() == ScriptDone);
       // A verified write leaves the unit holding what the window shows; a write does not make
       // the values of a unit never read known, though (the menu waits for a read).
       takeUnitValues_ =

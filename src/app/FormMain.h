@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class TFormOptions;
 class TFormAbout;
 class TFormCompare;
 class TFormReview;
+class TFormHistory;
+namespace archive {
+class Archive;
+}
 
 class TFormMain : public ui::Form {
  public:
@@ -57,6 +62,7 @@ class TFormMain : public ui::Form {
   ui::MenuItem* MenuFileSaveBrCfg = nullptr;
   ui::MenuItem* MenuSaveReport = nullptr;
   ui::MenuItem* MenuCompareUnit = nullptr;
+  ui::MenuItem* MenuHistory = nullptr;
   ui::MenuItem* MenuFileExit = nullptr;
   ui::MenuItem* ItemNastaveni = nullptr;
   ui::MenuItem* MenuHelp = nullptr;
@@ -200,6 +206,32 @@ class TFormMain : public ui::Form {
   // Shows a message through the application-info component (captioned with the program's name).
   int MessageBox2(const std::string& text, unsigned flags);
 
+  // The archive of reads and writes (FormMainArchive.cpp). Every read and write the window
+  // makes is archived when it has ended, with the message it showed, unless the options switch
+  // the archive off.
+  TFormHistory* FormHistory = nullptr;
+  // The archive, opened on first use; null when there is none (no path) or it is switched off.
+  archive::Archive* Archive();
+  // The read that follows is the backup of what the unit held before a write.
+  void MarkNextReadAsBackup() { nextReadIsBackup_ = true; }
+  // Adds an entry for an operation that has just ended (operation "read", "write" or
+  // "backup"), with the window's configuration unless it was a failed read or backup, and the
+  // message it showed (or the one given, Windows-1250). Whatever goes wrong with the archive is
+  // told once and costs only the entry.
+  void ArchiveOperation(const std::string& operation, bool ok,
+                        const std::optional<std::string>& message = std::nullopt);
+  // The window's configuration as the bytes of a configuration file (what a save writes).
+  std::string ConfigBytes();
+  // Loads a configuration given as file bytes; the window then has no current file and its
+  // caption names source instead. False (with the message shown) when it cannot be read.
+  bool LoadConfigBytes(const std::string& bytes, const std::string& source);
+  // The settings of a configuration given as file bytes, as the window would show them; the
+  // window's own configuration is put back afterwards. Empty when the bytes cannot be read.
+  std::vector<BoundValue> ValuesOfConfig(const std::string& bytes);
+  void MenuHistoryClick();
+  // How a trouble with the archive is told (Windows-1250); none: an information box.
+  std::function<void(const std::string& text)> onArchiveNotice;
+
  private:
   void BuildResource();
   void BuildSettingsPages();
@@ -250,4 +282,13 @@ class TFormMain : public ui::Form {
   void UnitValuesTaken();
   void ReviewStep();
   std::string storedPort_;
+  // The archive's state: the backup mark, and the messages shown since the transfer started
+  // (the last one goes into its entry).
+  std::shared_ptr<archive::Archive> archive_;
+  bool nextReadIsBackup_ = false;
+  bool transferIsBackup_ = false;
+  unsigned messagesShown_ = 0;
+  unsigned messagesAtTransfer_ = 0;
+  std::string lastMessage_;
+  void ArchiveTransferEnd(bool writing, bool ok);
 };

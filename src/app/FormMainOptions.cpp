@@ -90,6 +90,7 @@ void TFormMain::LoadOptions() {
     FormOptions->CheckWriteFull->SetChecked(ini.ReadBool(kProject, "WriteFull", false));
     FormOptions->CheckSpoilCRC->SetChecked(ini.ReadBool(kProject, "WriteBadCRC", false));
     FormOptions->CheckReview->SetChecked(ini.ReadBool(kProject, "ReviewWrites", true));
+    FormOptions->CheckArchive->SetChecked(ini.ReadBool(kProject, "KeepArchive", true));
     SaveDialog2->SetInitialDir(ini.ReadString(kProject, "DirectoryReport", documentsDir));
     const std::string config = ini.ReadString(
         kProject, "ConfigFile", WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName());
@@ -128,6 +129,7 @@ bool TFormMain::SaveOptions() {
   ok = ini.WriteBool(kProject, "WriteFull", FormOptions->CheckWriteFull->Checked()) && ok;
   ok = ini.WriteBool(kProject, "WriteBadCRC", FormOptions->CheckSpoilCRC->Checked()) && ok;
   ok = ini.WriteBool(kProject, "ReviewWrites", FormOptions->CheckReview->Checked()) && ok;
+  ok = ini.WriteBool(kProject, "KeepArchive", FormOptions->CheckArchive->Checked()) && ok;
   ok = ini.WriteString(kProject, "DirectoryReport", SaveDialog2->InitialDir()) && ok;
   ok = ini.WriteString(kProject, "ConfigFile",
                        WithSlash(SaveDialog1->InitialDir()) + SaveDialog1->FileName()) &&

@@ -98,7 +98,7 @@ TFormMain::UnitHeld TFormMain::TakeUnitHeld() {
   held.known = true;
   held.station = EditStationName->Text();
   held.damaged = uniModule->Image().configDamaged();
-  held.file = uniModule->Image().configFile();
+  held.file = uniModule->Image().fileBytes();
   held.values = BoundValues(*this);
   return held;
 }
@@ -126,7 +126,7 @@ void TFormMain::WriteEEPROMClick() {
   }
   // What the unit holds is not known on this connection: it is read now, and the window's
   // configuration put back afterwards.
-  windowFile_ = uniModule->Image().configFile();
+  windowFile_ = uniModule->Image().fileBytes();
   windowSaved_ = configSaved;
   reviewNotes_.clear();
   reviewStage_ = ReviewStage::Reading;

@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/FormCompare.h"
+#include "app/FormHistory.h"
 #include "app/FormMain.h"
 #include "app/FormReview.h"
 #include "components/VQelAppInfo.h"
@@ -20,6 +21,7 @@ Program::Program(ProgramEnv env) : app_(std::make_unique<ui::Application>()) {
   main_->FormCompare = compare_;
   review_ = new TFormReview(app_.get());
   main_->FormReview = review_;
+  main_->FormHistory = new TFormHistory(app_.get(), *main_);
 }
 
 Program::~Program() = default;

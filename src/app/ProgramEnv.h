@@ -29,4 +29,6 @@ struct ProgramEnv {
   std::string simulatedPort;
   // The user's language (a language id such as 0x0405); 0: from the environment (LANG).
   int userLanguageId = 0;
+  // The archive of reads and writes; empty: nothing is archived (tests that do not ask for it).
+  std::string archivePath;
 };

@@ -77,12 +77,12 @@ const char* const kUsage =
     "                                          A); exit 0 when nothing differs, 1 when something\n"
     "                                          does, 2 on trouble, as diff(1)\n"
     "  read --port PORT --output FILE.eep [--no-verify] [--timeout SEC] [--yes]\n"
-    "       [--record FILE.csv]\n"
+    "       [--record FILE.csv] [--no-archive]\n"
     "                                          read the unit's configuration into a file; one\n"
     "                                          whose checksums do not match is saved only\n"
     "                                          with --yes\n"
     "  write --port PORT FILE.eep [--set NAME=VALUE...] [--backup OLD.eep] [--no-verify]\n"
-    "        [--bad-crc] [--timeout SEC] [--yes] [--record FILE.csv]\n"
+    "        [--bad-crc] [--timeout SEC] [--yes] [--record FILE.csv] [--no-archive]\n"
     "                                          write a configuration file to the unit; --set\n"
     "                                          changes settings as set does for this write only\n"
     "                                          (the file stays as it is); --backup first reads\n"
@@ -90,11 +90,21 @@ const char* const kUsage =
     "                                          read fails; a file whose checksums do not\n"
     "                                          match is written only with --yes\n"
     "  report FILE.eep --output REPORT.html    the HTML report of a configuration file\n"
+    "  history [--station TEXT] [--limit N] [--json] [--csv]\n"
+    "                                          the archive of reads and writes, newest first:\n"
+    "                                          'ID TIME OPERATION RESULT TYPE FIRMWARE PORT\n"
+    "                                          STATION' separated by tabs; --station matches a\n"
+    "                                          part of the name; --csv the lines of --record\n"
+    "  history export ID --output FILE.eep     an archive entry's configuration as a file\n"
     "\n";
 
 const char* const kRecordNote =
     "--record FILE.csv appends one line per run (UTC time, port, type, firmware, memory,\n"
-    "station, operation, result, message), with a header line when the file is new.\n";
+    "station, operation, result, message), with a header line when the file is new.\n"
+    "Every read and write is kept in the archive (${XDG_DATA_HOME:-~/.local/share}/Qel/KX2\n"
+    "Init/archive.sqlite, or KX2_ARCHIVE) unless --no-archive; @ID stands for an archive\n"
+    "entry's configuration wherever a configuration file is read (show, set, diff, write,\n"
+    "report).\n";
 
 const char* const kExitCodes =
     "\n"
@@ -246,6 +256,7 @@ int CmdSet(const Args& a, std::ostream&, std::ostream& err) {
   if (pos.empty() || (pos.size() < 2 && !json))
     throw Usage{"set takes a configuration file and NAME=VALUE assignments or --from-json"};
   const std::string file = pos[0];
+  if (ArchiveRef(file) && !o.Value("--output")) throw Usage{"set @ID needs --output"};
   const std::string output = o.Value("--output").value_or(file);
   Session s(err, FlagsOf(o, a));
   if (!LoadInto(s, file)) return 1;
@@ -308,7 +319,8 @@ class Recorder {
 };
 
 int CmdRead(const Args& a, std::ostream&, std::ostream& err) {
-  Options o(a.rest, {"--port", "--output", "--timeout", "--record"}, {"--no-verify", "--yes"});
+  Options o(a.rest, {"--port", "--output", "--timeout", "--record"},
+            {"--no-verify", "--yes", "--no-archive"});
   const auto port = o.Value("--port");
   const auto output = o.Value("--output");
   if (!port || !output) throw Usage{"--port and --output are required"};
@@ -320,6 +332,7 @@ int CmdRead(const Args& a, std::ostream&, std::ostream& err) {
   if (!s.Connect(*port, timeout)) {
     s.Disconnect();
     if (StopSignals::Received()) StoppedWhileConnecting(s, err, false);
+    s.ArchiveUnreached("read");
     record.Finish(s, false, err);
     return 1;
   }
@@ -338,7 +351,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   std::vector<std::string> rest = a.rest;
   const std::vector<std::string> assignments = TakeList(rest, "--set");
   Options o(rest, {"--port", "--timeout", "--record", "--backup"},
-            {"--no-verify", "--bad-crc", "--yes"});
+            {"--no-verify", "--bad-crc", "--yes", "--no-archive"});
   const auto port = o.Value("--port");
   if (!port) throw Usage{"--port is required"};
   if (o.Positional().size() != 1) throw Usage{"write takes one configuration file"};
@@ -368,6 +381,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   if (!s.Connect(*port, timeout)) {
     s.Disconnect();
     if (StopSignals::Received()) StoppedWhileConnecting(s, err, true);
+    s.ArchiveUnreached("write");
     record.Finish(s, false, err);
     return 1;
   }
@@ -375,6 +389,7 @@ int CmdWrite(const Args& a, std::ostream&, std::ostream& err) {
   if (backup) {
     // What the unit held, read as read reads it; without it nothing is written. A damaged
     // configuration is backed up all the same (the warning was printed): the write mends it.
+    s.Main().MarkNextReadAsBackup();
     const bool read = s.Transfer(false);
     if (read && s.Module().Image().configDamaged()) s.ForgetFailure();
     const bool saved = read && !StopSignals::Received() &&
@@ -443,6 +458,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (a.command == "read") return CmdRead(a, out, err);
     if (a.command == "write") return CmdWrite(a, out, err);
     if (a.command == "report") return CmdReport(a, out, err);
+    if (a.command == "history") return CmdHistory(a, out, err);
     throw Usage{"unknown command " + a.command};
   } catch (const Usage& u) {
     err << "kx2ctl: " << EscapeControls(u.message, false) << "\n"

@@ -11,5 +11,6 @@ namespace cli {
 int CmdDiff(const Args& a, std::ostream& out, std::ostream& err);
 int CmdProbe(const Args& a, std::ostream& out, std::ostream& err);
 int CmdDoctor(const Args& a, std::ostream& out, std::ostream& err);
+int CmdHistory(const Args& a, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

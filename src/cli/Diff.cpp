@@ -51,7 +51,7 @@ std::optional<std::vector<BoundValue>> UnitValues(const Args& a, const Options& 
 }  // namespace
 
 int CmdDiff(const Args& a, std::ostream& out, std::ostream& err) {
-  Options o(a.rest, {"--port", "--timeout"}, {"--no-verify", "--yes"});
+  Options o(a.rest, {"--port", "--timeout"}, {"--no-verify", "--yes", "--no-archive"});
   const auto port = o.Value("--port");
   const auto& files = o.Positional();
   if (port ? files.size() != 1 : files.size() != 2)

@@ -6,6 +6,7 @@
 
 #include "app/BoundValues.h"
 #include "app/Dialogs.h"
+#include "archive/Archive.h"
 #include "base/Cp1250.h"
 #include "base/Paths.h"
 #include "settings/VSVBA2TEdit.h"
@@ -112,6 +113,7 @@ ProgramEnv Env() {
   env.sysConfDir = SysConfDir();
   env.loadLastFile = false;
   env.userLanguageId = 0x0405;  // the program's own language unless --lang names another
+  env.archivePath = archive::ArchivePath();
   return env;
 }
 
@@ -120,6 +122,7 @@ Session::Flags FlagsOf(const Options& o, const Args& a) {
   f.yes = o.Flag("--yes");
   f.verify = !o.Flag("--no-verify");
   f.badCrc = o.Flag("--bad-crc");
+  f.archive = !o.Flag("--no-archive");
   f.verbose = a.verbose;
   f.language = a.language;
   return f;
@@ -169,8 +172,12 @@ std::string JsonString(const std::string& utf8) {
 // Loads the file and lets the window do what its next poll does (the memory figures, the
 // settings' constraints), so what follows sees the window as a user would after the load.
 bool LoadInto(Session& s, const std::string& file) {
-  const std::string path = std::filesystem::absolute(file).string();
-  if (!s.Main().LoadConfigFile(path, true)) return false;
+  if (const auto id = ArchiveRef(file)) {
+    const auto entry = ArchiveEntry(s.Main().Archive(), *id, s.Err());
+    if (!entry || !s.Main().LoadConfigBytes(entry->config, "@" + std::to_string(*id))) return false;
+  } else if (!s.Main().LoadConfigFile(std::filesystem::absolute(file).string(), true)) {
+    return false;
+  }
   s.Main().PollStep();
   s.Loop().RunPending();
   return true;

@@ -16,6 +16,7 @@
 #include "app/Dialogs.h"
 #include "app/FormMain.h"
 #include "app/Program.h"
+#include "archive/Archive.h"
 #include "base/Cp1250.h"
 #include "base/LangText.h"
 #include "base/Qelutils.h"
@@ -139,6 +140,7 @@ class Session {
     bool verify = true;
     bool badCrc = false;
     bool verbose = false;
+    bool archive = true;   // reads and writes go to the archive
     std::string language;  // display name, UTF-8; empty: the program's own
   };
 
@@ -181,6 +183,11 @@ class Session {
     options.CheckCheckEEREAD->SetChecked(flags.verify);
     options.CheckSpoilCRC->SetChecked(flags.badCrc);
     options.CheckReview->SetChecked(false);  // the command line has no one to show it to
+    options.CheckArchive->SetChecked(flags.archive);
+    // The archive's troubles are told on stderr; they are not the operation's failure.
+    Main().onArchiveNotice = [this](const std::string& text) {
+      err_ << "kx2ctl: " << Cp1250ToUtf8(text) << "\n";
+    };
     if (flags.verbose) {
       traffic_ = std::make_unique<TrafficPrinter>(*Main().VQelTerminal1, err_);
     }
@@ -202,6 +209,7 @@ class Session {
   TFormMain& Main() { return program_.Main(); }
   VUniModule& Module() { return *Main().uniModule; }
   ui::HeadlessLoop& Loop() { return loop_; }
+  std::ostream& Err() { return err_; }
   bool MessageFailed() const { return failed_; }
   // A warning that was shown and has been dealt with (the command goes on by choice) no longer
   // fails the run.
@@ -209,6 +217,11 @@ class Session {
   // The last message shown (UTF-8), for the commissioning record.
   const std::string& LastMessage() const { return lastMessage_; }
   void NoteMessage(const std::string& utf8) { lastMessage_ = utf8; }
+  // A read or write that never reached a unit (the port, or no answer) is archived too, with
+  // the message printed.
+  void ArchiveUnreached(const std::string& operation) {
+    Main().ArchiveOperation(operation, false, Utf8ToCp1250(lastMessage_));
+  }
 
   // Lets the window settle as it does between a user's actions: posted work, then a few ticks
   // of the poll loop, whose last step brings the settings tree up to date.
@@ -282,6 +295,9 @@ class Session {
         24 * 3600 * 1000u);
     if (progress_) err_ << "\n";
     loop_.RunPending();
+    // The poll that notices the end (and archives the transfer) has run when the script ended
+    // in it; a script ended by a dead line is noticed here.
+    Main().PollStep();
     return sync.LastEndState() == ScriptDone;
   }
 
@@ -313,11 +329,17 @@ std::string ValueOf(const ui::Control& c, bool& isBool, bool& isMixed);
 
 std::string JsonString(const std::string& utf8);
 
+// Loads a configuration file, or with "@ID" the configuration of that archive entry.
 bool LoadInto(Session& s, const std::string& file);
 
 // Values in the window that cannot be stored as they stand (typedOnly: those just typed):
 // each printed as NAME=VALUE and the reason; true when there was one.
 bool RefuseFaults(Session& s, std::ostream& err, bool typedOnly);
+// The entry number of "@ID"; none for anything else (a file name).
+std::optional<int64_t> ArchiveRef(const std::string& word);
+// The archive entry with its configuration; none (the reason on err) when there is no such
+// entry or it holds no configuration.
+std::optional<archive::Entry> ArchiveEntry(archive::Archive* store, int64_t id, std::ostream& err);
 
 // One assignment done as a user does it; false (with a message) when a user could not do it.
 bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& err);

@@ -120,12 +120,12 @@ class VConfigByteArray {
   // Configuration file: the id record, then the used length's showing bytes. An existing file is
   // replaced only once the new one is completely written.
   bool saveToFile(const std::string& path);
+  // The bytes saveToFile writes; empty when there is no configuration a file could hold.
+  std::vector<uint8_t> fileBytes();
   // Reads a configuration file and interprets it; true only when the interpretation covers exactly
   // the file's bytes. The identification of the connected unit is kept.
   bool loadFromFile(std::istream& in);
   bool loadFromFile(const std::string& path);
-  // The configuration file's bytes (as saveToFile writes them), for keeping without a path.
-  std::vector<uint8_t> configFile();
 
   // What the stored checksums of the last interpreted configuration (read from a unit, loaded
   // from a file) said of its bytes. A configuration written with "write bad CRC" carries every

@@ -83,18 +83,17 @@ std::vector<uint8_t> VConfigByteArray::fileImage() {
   return bytes;
 }
 
-std::vector<uint8_t> VConfigByteArray::configFile() {
+std::vector<uint8_t> VConfigByteArray::fileBytes() {
   writeSettings(true, false);
+  // Without a configuration there is nothing a file could give back; one longer than any memory
+  // could not be loaded again.
   if (usedLength_ <= 0 || usedLength_ > MaxSize) return {};
   return fileImage();
 }
 
 bool VConfigByteArray::saveToFile(const std::string& path) {
-  writeSettings(true, false);
-  // Without a configuration there is nothing a file could give back; one longer than any memory
-  // could not be loaded again.
-  if (usedLength_ <= 0 || usedLength_ > MaxSize) return false;
-  const std::vector<uint8_t> bytes = fileImage();
+  const std::vector<uint8_t> bytes = fileBytes();
+  if (bytes.empty()) return false;
   return WriteFileAtomically(
              path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
       .ok();

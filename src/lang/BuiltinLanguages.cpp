@@ -156,6 +156,7 @@ std::vector<Section> BuildSections() {
            {"VQelTerminal1_BtnDirect", Win1250("Přímo"), "Directly"},
            {"VQelTerminal1_BtnDirect_Hint", Win1250("Odeslat bez odřádkování"),
             "Send without new line character"},
+           {"MenuHistory", Win1250("Historie..."), "History..."},
        }});
   sections.push_back({"FormProgress",
                       {
@@ -181,6 +182,8 @@ std::vector<Section> BuildSections() {
            {"BtnCancel", "Storno", "Cancel"},
            {"BtnOK", "OK", "OK"},
            {"CheckReview", Win1250("Před zápisem ukázat změny"), "Review changes before writing"},
+           {"CheckArchive", Win1250("Uchovávat archiv čtení a zápisů"),
+            "Keep an archive of reads and writes"},
        }});
   sections.push_back(
       {"FormAbout",
@@ -228,6 +231,32 @@ std::vector<Section> BuildSections() {
            {"No", "Ne", "No"},
            {"Mixed", Win1250("různě"), "mixed"},
            {"Empty", Win1250("(prázdné)"), "(empty)"},
+       }});
+  sections.push_back(
+      {"FormHistory",
+       {
+           {"FormHistory", Win1250("Historie čtení a zápisů"), "History of reads and writes"},
+           {"LabelStation", "Stanice:", "Station:"},
+           {"LabelColumns", Win1250("Čas, stanice, operace, výsledek, typ, firmware"),
+            "Time, station, operation, result, type, firmware"},
+           {"BtnCompare", Win1250("Porovnat s oknem"), "Compare with window"},
+           {"BtnLoad", Win1250("Načíst do okna"), "Load into window"},
+           {"BtnSave", Win1250("Uložit jako .eep"), "Save as .eep"},
+           {"BtnWrite", Win1250("Zapsat do jednotky"), "Write to unit"},
+           {"BtnClose", Win1250("Zavřít"), "Close"},
+           {"SaveDialog", Win1250("Uložit záznam archivu"), "Save archive entry"},
+           {"SaveDialog_Filter_0", Win1250("Konfigurace zařízení (*.eep)"),
+            "Device configuration (*.eep)"},
+           {"OpRead", Win1250("čtení"), "read"},
+           {"OpWrite", Win1250("zápis"), "write"},
+           {"OpBackup", Win1250("záloha"), "backup"},
+           {"ResultOk", "ok", "ok"},
+           {"ResultFailed", "chyba", "failed"},
+           {"EntryTitle", Win1250("záznam archivu"), "archive entry"},
+           {"NoConfig", Win1250("Záznam nemá konfiguraci"), "The entry holds no configuration"},
+           {"CompareLegend",
+            Win1250("Rozdíly proti záznamu archivu: stránka, popis: archiv -> okno"),
+            "Differences from the archive entry: page, caption: archive -> window"},
        }});
   sections.push_back({"FormAnaIn",
                       {
@@ -350,6 +379,17 @@ std::vector<Section> BuildSections() {
             Win1250("Soubor voleb programu nelze číst; ponechá se a změny voleb se neuloží: "),
             "The program's options file cannot be read; it is kept as it is and changes of "
             "options are not stored in this run: "},
+           {"ArchiveBusy",
+            Win1250("Archiv čtení a zápisů drží jiný program; tato operace nebyla archivována."),
+            "Another program holds the archive of reads and writes; this operation was not "
+            "archived."},
+           {"ArchiveUnwritable",
+            Win1250("Do archivu čtení a zápisů nelze zapisovat, operace se nearchivují: "),
+            "The archive of reads and writes cannot be written, operations are not archived: "},
+           {"ArchiveRenamed",
+            Win1250("Archiv čtení a zápisů byl poškozen; byl přejmenován a založen nový: "),
+            "The archive of reads and writes was damaged; it was renamed and a new one "
+            "started: "},
        }});
   sections.push_back(
       {"Report",

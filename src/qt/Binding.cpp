@@ -112,6 +112,12 @@ void Binding::ApplyPalette(bool field) {
     font.setBold(c.FontBold());
     w->setFont(font);
   }
+  if (c.FontFixedPitch() && !font.fixedPitch()) {
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    w->setFont(font);
+  }
 }
 
 void Binding::Select(QLineEdit& edit, int start, int length) {

@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/Program.h"
+#include "archive/Archive.h"
 #include "base/Paths.h"
 #include "base/ProgramVersion.h"
 #include "base/SettingsStore.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
   env.store = &store;
   env.documentsDir = DocumentsDir();
   env.sysConfDir = SysConfDir();
+  env.archivePath = archive::ArchivePath();
   const std::string self = ProgramPath();
   env.programDir = self.substr(0, self.rfind('/') + 1);
   if (simulated) env.simulatedPort = simulated->slavePath();

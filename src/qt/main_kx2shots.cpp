@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     ProgramEnv env;
     env.sysConfDir = SysConfDir();
     env.loadLastFile = false;
+    // KX2_ARCHIVE names an archive for the history window to list; none: it is empty.
+    if (const char* archive = std::getenv("KX2_ARCHIVE")) env.archivePath = archive;
     Program program(env);
     qtui::DesktopViews views(program.App());
     program.Start();

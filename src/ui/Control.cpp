@@ -145,6 +145,12 @@ void Control::SetFontBold(bool bold) {
   Notify(Prop::FontColor);
 }
 
+void Control::SetFontFixedPitch(bool fixed) {
+  if (fixed == fontFixedPitch_) return;
+  fontFixedPitch_ = fixed;
+  Notify(Prop::FontColor);
+}
+
 void Control::SetBounds(int left, int top, int width, int height) {
   Rect r{left, top, width, height};
   if (r == bounds_) return;

@@ -80,6 +80,9 @@ class Control : public Component {
   void SetBackColor(Color color);
   bool FontBold() const { return fontBold_; }
   void SetFontBold(bool bold);
+  // Letters of one width, for text laid out in columns.
+  bool FontFixedPitch() const { return fontFixedPitch_; }
+  void SetFontFixedPitch(bool fixed);
   int FontCharset() const { return fontCharset_; }
   void SetFontCharset(int charset) { fontCharset_ = charset; }
 
@@ -178,6 +181,7 @@ class Control : public Component {
   Color fontColor_ = clWindowText;
   Color color_ = clBtnFace;
   bool fontBold_ = false;
+  bool fontFixedPitch_ = false;
   int fontCharset_ = 1;
   Rect bounds_{};
   int tag_ = 0;

@@ -33,19 +33,19 @@ TEST(BuiltinTexts, FilesHaveTheSameSectionsAndKeysInOrder) {
     EXPECT_EQ(text->find('\n'), text->find("\r\n") + 1);
   }
   const auto cz = Outline(czech), en = Outline(english);
-  ASSERT_EQ(cz.size(), 11u);
+  ASSERT_EQ(cz.size(), 12u);
   const char* order[] = {"[General]",   "[FormMain]",    "[FormProgress]", "[FormOptions]",
-                         "[FormAbout]", "[FormCompare]", "[FormReview]",   "[FormAnaIn]",
-                         "[Texts]",     "[Report]",      "[EEPROM]"};
-  for (size_t i = 0; i < 11; ++i) {
+                         "[FormAbout]", "[FormCompare]", "[FormReview]",   "[FormHistory]",
+                         "[FormAnaIn]", "[Texts]",       "[Report]",       "[EEPROM]"};
+  for (size_t i = 0; i < 12; ++i) {
     EXPECT_EQ(en[i].first, order[i]);
     EXPECT_EQ(cz[i].second, en[i].second) << order[i];
   }
   // The Czech header of [EEPROM] carries its trailing blanks.
-  EXPECT_EQ(cz[10].first, "[EEPROM]  ");
-  EXPECT_EQ(cz[1].second.size(), 103u);
+  EXPECT_EQ(cz[11].first, "[EEPROM]  ");
+  EXPECT_EQ(cz[1].second.size(), 104u);
   EXPECT_EQ(cz[1].second.front(), "FormMain");
-  EXPECT_EQ(cz[1].second.back(), "VQelTerminal1_BtnDirect_Hint");
+  EXPECT_EQ(cz[1].second.back(), "MenuHistory");
   EXPECT_NE(czech.find("\r\nRGroupExpLevel_Count=3\r\n"), std::string::npos);
   // One blank line between sections.
   EXPECT_NE(english.find("\"\r\n\r\n[FormMain]\r\n"), std::string::npos);
