@@ -37,7 +37,8 @@ class TFormReview;
 class TFormHistory;
 namespace archive {
 class Archive;
-}
+struct Entry;
+}  // namespace archive
 
 class TFormMain : public ui::Form {
  public:
@@ -193,9 +194,6 @@ class TFormMain : public ui::Form {
   // proposes the station's name in the documents folder. Nothing is saved over a file loaded
   // before unless the user picks it in the save dialog.
   void ShowUnsavedOrigin(const std::string& title);
-  // Keeps what a unit held before it is written over (the station's name and the configuration
-  // file's bytes); false, with the message shown, when it could not be kept.
-  bool KeepUnitBackup(const std::string& station, const std::vector<uint8_t>& file);
   // The station's name as a file name ("<station>.eep"; characters a file name cannot hold
   // left out), or the program's default name without a station name.
   std::string StationFileName();
@@ -218,7 +216,8 @@ class TFormMain : public ui::Form {
   // "backup"), with the window's configuration unless it was a failed read or backup, and the
   // message it showed (or the one given, Windows-1250). Whatever goes wrong with the archive is
   // told once and costs only the entry.
-  void ArchiveOperation(const std::string& operation, bool ok,
+  // True when the entry was archived.
+  bool ArchiveOperation(const std::string& operation, bool ok,
                         const std::optional<std::string>& message = std::nullopt);
   // The window's configuration as the bytes of a configuration file (what a save writes).
   std::string ConfigBytes();
@@ -260,6 +259,9 @@ class TFormMain : public ui::Form {
     std::vector<BoundValue> values;
   };
   UnitHeld unitHeld_;
+  // Keeps what a unit held before it is written over: in the archive, or else as a file of its
+  // own in the documents folder; false, with the message shown, when it could not be kept.
+  bool KeepUnitBackup(const UnitHeld& held);
   // What a write under way will leave in the unit.
   UnitHeld writing_;
   bool lastTransferWrote_ = false;
@@ -291,4 +293,10 @@ class TFormMain : public ui::Form {
   unsigned messagesAtTransfer_ = 0;
   std::string lastMessage_;
   void ArchiveTransferEnd(bool writing, bool ok);
+  // What the unit held before a write, kept as a "backup" entry; false when it could not be.
+  bool ArchiveBackup(const UnitHeld& held);
+  // The entry as far as the window and the connection tell it, without a configuration.
+  archive::Entry ArchiveEntryNow(const std::string& operation, bool ok,
+                                 const std::optional<std::string>& message);
+  bool AddToArchive(const archive::Entry& entry);
 };

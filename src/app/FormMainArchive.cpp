@@ -34,11 +34,8 @@ void TFormMain::ArchiveTransferEnd(bool writing, bool ok) {
   transferIsBackup_ = false;
 }
 
-void TFormMain::ArchiveOperation(const std::string& operation, bool ok,
-                                 const std::optional<std::string>& message) {
-  if (FormOptions != nullptr && !FormOptions->CheckArchive->Checked()) return;
-  archive::Archive* store = Archive();
-  if (store == nullptr || !uniModule) return;
+archive::Entry TFormMain::ArchiveEntryNow(const std::string& operation, bool ok,
+                                          const std::optional<std::string>& message) {
   VUniModule& m = *uniModule;
   archive::Entry e;
   e.time = static_cast<int64_t>(std::time(nullptr));
@@ -56,16 +53,39 @@ void TFormMain::ArchiveOperation(const std::string& operation, bool ok,
   }
   e.memory = m.Image().capacity();
   e.version = ThisProgramVersion().productVersion;
+  return e;
+}
+
+bool TFormMain::ArchiveOperation(const std::string& operation, bool ok,
+                                 const std::optional<std::string>& message) {
+  if (FormOptions != nullptr && !FormOptions->CheckArchive->Checked()) return false;
+  if (Archive() == nullptr || !uniModule) return false;
+  archive::Entry e = ArchiveEntryNow(operation, ok, message);
   // A read that failed brought no configuration; a write that failed still tells what was
   // meant to go to the unit.
   if (ok || operation == "write") {
     // Taken before the bytes are laid out again for the entry, which makes their checksums
     // match whatever the unit held.
-    if (operation != "write") e.damaged = m.Image().configDamaged();
+    if (operation != "write") e.damaged = uniModule->Image().configDamaged();
     e.config = ConfigBytes();
     e.station = Cp1250ToUtf8(EditStationName->Text());
   }
-  store->Add(e);
+  return AddToArchive(e);
+}
+
+bool TFormMain::ArchiveBackup(const UnitHeld& held) {
+  if (FormOptions != nullptr && !FormOptions->CheckArchive->Checked()) return false;
+  if (Archive() == nullptr || !uniModule) return false;
+  archive::Entry e = ArchiveEntryNow("backup", true, std::string());
+  e.damaged = held.damaged;
+  e.config.assign(held.file.begin(), held.file.end());
+  e.station = Cp1250ToUtf8(held.station);
+  return AddToArchive(e);
+}
+
+bool TFormMain::AddToArchive(const archive::Entry& e) {
+  archive::Archive* store = Archive();
+  const bool added = store->Add(e) != 0;
   for (const archive::Notice& n : store->TakeNotices()) {
     std::string text;
     switch (n.kind) {
@@ -94,6 +114,7 @@ void TFormMain::ArchiveOperation(const std::string& operation, bool ok,
       VQelAppInfo1->MessageBox2(text, ui::MB_OK | ui::MB_ICONINFORMATION);
   }
   if (FormHistory != nullptr && FormHistory->Visible()) FormHistory->Refill();
+  return added;
 }
 
 std::string TFormMain::ConfigBytes() {

@@ -67,8 +67,13 @@ void TFormMain::ShowUnsavedOrigin(const std::string& title) {
   SaveDialog1->SetFileName(StationFileName());
 }
 
-bool TFormMain::KeepUnitBackup(const std::string& station, const std::vector<uint8_t>& file) {
+bool TFormMain::KeepUnitBackup(const UnitHeld& held) {
+  const std::string& station = held.station;
+  const std::vector<uint8_t>& file = held.file;
   if (file.empty()) return true;  // the unit held no configuration: there is nothing to keep
+  // The archive keeps it with the unit's other reads and writes; without an archive (switched
+  // off, or it cannot take the entry) it goes to a file of its own.
+  if (ArchiveBackup(held)) return true;
   // A program without a folder of its own (windows built for a test) keeps nothing rather than
   // fill whatever folder it was started in.
   if (documentsDir.empty()) return true;
@@ -139,8 +144,7 @@ void TFormMain::WriteEEPROMClick() {
 }
 
 void TFormMain::StartWrite() {
-  if (unitHeld_.known && unitHeld_.valid && !KeepUnitBackup(unitHeld_.station, unitHeld_.file))
-    return;
+  if (unitHeld_.known && unitHeld_.valid && !KeepUnitBackup(unitHeld_)) return;
   writing_ = TakeUnitHeld();
   if (uniModule->WriteEEPROM()) transferRunning_ = true;
 }
