@@ -25,6 +25,7 @@ TFormProgress::TFormProgress(ui::Component* owner, TFormMain& main)
   GaugeProg = Place<ui::Gauge>(this, this, "GaugeProg", 8, 30, 228, 22);
   BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 82, 64, 80, 26, Win1250("Přerušit"));
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
+  BtnCancel->SetCancel(true);  // Escape aborts the transfer
   OnShow = [this](ui::Form&) { FormShow(); };
   OnHide = [this](ui::Form&) { FormHide(); };
 }
@@ -57,7 +58,7 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   SetText(Win1250("Nastavení"));
   SetBorder(ui::BorderStyle::Dialog);
   SetPosition(ui::FormPosition::MainFormCenter);
-  SetBounds(0, 0, 330, 290);
+  SetBounds(0, 0, 330, 324);
   RGroupExpLevel =
       Place<ui::RadioGroup>(this, this, "RGroupExpLevel", 8, 8, 150, 96, Win1250("Ovládání"));
   RGroupExpLevel->SetItems({Win1250("Základní"), Win1250("Pokročilé"), "Expert"});
@@ -76,13 +77,25 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   CheckWriteFull = Place<ui::CheckBox>(this, this, "CheckWriteFull", 8, 160, 300, 20);
   CheckWriteFull->SetChecked(true);
   CheckWriteFull->SetVisible(false);
-  LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 188, 64, 16, "Jazyk:");
-  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 184, 242, 22);
+  // What each level shows, one line each, so the first start can choose knowingly.
+  LabelLevelBasic =
+      Place<ui::Label>(this, this, "LabelLevelBasic", 8, 162, 314, 16,
+                       Win1250("Základní: stránky nastavení; čtení se vždy kontroluje"));
+  LabelLevelAdvanced = Place<ui::Label>(
+      this, this, "LabelLevelAdvanced", 8, 180, 314, 16,
+      Win1250("Pokročilé: navíc terminál, volba kontroly čtení a mezinárodní čísla"));
+  LabelLevelExpert =
+      Place<ui::Label>(this, this, "LabelLevelExpert", 8, 198, 314, 16,
+                       Win1250("Expert: navíc ladicí okna terminálu a zápis chybného CRC"));
+  LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 226, 64, 16, "Jazyk:");
+  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 222, 242, 22);
   ComboLanguage->SetStyle(ui::ComboStyle::DropDownList);
-  BtnOK = Place<ui::Button>(this, this, "BtnOK", 150, 222, 80, 26, "OK");
+  BtnOK = Place<ui::Button>(this, this, "BtnOK", 150, 256, 80, 26, "OK");
   BtnOK->OnClick = [this](ui::Control&) { BtnOKClick(); };
-  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 238, 222, 80, 26, "Storno");
+  BtnOK->SetDefault(true);
+  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 238, 256, 80, 26, "Storno");
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
+  BtnCancel->SetCancel(true);
   OnShow = [this](ui::Form&) { FormShow(); };
   OnClose = [this](ui::Form&, ui::CloseAction&) { FormClose(); };
   RGroupLevelsClick();
@@ -158,8 +171,10 @@ TFormAnaIn::TFormAnaIn(ui::Component* owner) : ui::Form(owner, "FormAnaIn") {
   GroupMH = MakeTransition("GroupMH", 228, "M - H");
   BtnOK = Place<ui::Button>(this, this, "BtnOK", 272, 360, 80, 26, "OK");
   BtnOK->OnClick = [this](ui::Control&) { BtnOKClick(); };
+  BtnOK->SetDefault(true);
   BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 360, 360, 80, 26, "Storno");
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
+  BtnCancel->SetCancel(true);
   OnClose = [this](ui::Form&, ui::CloseAction&) { FormClose(); };
 }
 

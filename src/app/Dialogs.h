@@ -37,6 +37,9 @@ class TFormOptions : public ui::Form {
   ui::CheckBox* CheckCheckEEREAD = nullptr;
   ui::CheckBox* CheckSpoilCRC = nullptr;
   ui::CheckBox* CheckWriteFull = nullptr;
+  ui::Label* LabelLevelBasic = nullptr;
+  ui::Label* LabelLevelAdvanced = nullptr;
+  ui::Label* LabelLevelExpert = nullptr;
   ui::Label* LabelLanguage = nullptr;
   ui::ComboBox* ComboLanguage = nullptr;
   ui::Button* BtnOK = nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/Dialogs.h"
 #include "app/FormCompare.h"
+#include "app/PortTrouble.h"
 #include "base/Cp1250.h"
 #include "base/FlagUp.h"
 #include "base/LangText.h"
@@ -13,6 +14,7 @@
 #include "device/KXADCdect.h"
 #include "eeprom/VConfigByteArray.h"
 #include "lang/BuiltinLanguages.h"
+#include "lang/LangLocale.h"
 #include "lang/VQelLanguage.h"
 #include "protocol/VScriptConnect.h"
 #include "protocol/VScriptReset.h"
@@ -88,6 +90,7 @@ void TFormMain::BuildResource() {
   ItemNastaveni->OnClick = [this](ui::MenuItem&) { ItemNastaveniClick(); };
   MenuHelp = new ui::MenuItem(this, "MenuHelp");
   MenuHelp->SetCaption(Win1250("Ná&pověda"));
+  BuildHelpMenu();
   MenuAbout = new ui::MenuItem(this, "MenuAbout", MenuHelp);
   MenuAbout->SetCaption("O aplikaci...");
   MenuAbout->OnClick = [this](ui::MenuItem&) { MenuAboutClick(); };
@@ -187,7 +190,8 @@ void TFormMain::BuildResource() {
   // and the analog input's choice of value type, which are words to translate.
   VQelLanguage1->SetExceptionList(
       {"FormAbout.MemoAddress", "FormAbout.MemoContact", "FormAnaIn.ComboValueType"});
-  if (env_.userLanguageId != 0) VQelLanguage1->SetUserDefaultLanguageId(env_.userLanguageId);
+  VQelLanguage1->SetUserDefaultLanguageId(env_.userLanguageId != 0 ? env_.userLanguageId
+                                                                   : lang::FirstStartLanguageId());
   VQelLanguage1->OnChangeLanguage = [this](lang::VQelLanguage&) { VQelLanguage1ChangeLanguage(); };
   VQelLanguage1->Loaded();
 
@@ -199,7 +203,10 @@ void TFormMain::BuildResource() {
   QlsComm321->OnReceiveData = [this](const uint8_t* data, uint16_t n) {
     QlsComm321ReceiveData(data, n);
   };
-  QlsComm321->OnStateChange = [this](TCommState state) { QlsComm321StateChange(state); };
+  QlsComm321->OnStateChange = [this](TCommState state) {
+    QlsComm321StateChange(state);
+    if (state == TCommState::CommStateFailed) ExplainPortTrouble();
+  };
   QlsComm321->OnRequestHangup = [this](TQlsComm32&) { QlsComm321RequestHangup(); };
   QlsComm321->Loaded();
 }
@@ -426,8 +433,8 @@ void TFormMain::QlsComm321StateChange(TCommState state) {
   switch (state) {
     case TCommState::CommStateFailed:
       LabelComm->SetText(GetLangText(kTexts, "CommPortBlocked", Win1250("Port blokován")));
-      // The label has room for its two words only: the system's reason is its hint.
-      LabelComm->SetHint(Utf8ToCp1250(QlsComm321->OpenFailure()));
+      // The label has room for its two words only: the reason is its hint.
+      LabelComm->SetHint(PortFailureReason(QlsComm321->OpenError(), QlsComm321->OpenFailure()));
       LabelComm->SetFontColor(ui::RGB(255, 0, 0));
       BtnDisCon->SetText(GetLangText(kTexts, "CommPortConnect", Win1250("Připojit")));
       break;

@@ -32,6 +32,7 @@ class TFormProgress;
 class TFormOptions;
 class TFormAbout;
 class TFormCompare;
+class TFormConnectionCheck;
 
 class TFormMain : public ui::Form {
  public:
@@ -178,6 +179,20 @@ class TFormMain : public ui::Form {
   void MenuAboutClick();
   // Shows a message through the application-info component (captioned with the program's name).
   int MessageBox2(const std::string& text, unsigned flags);
+
+  // Help: the technician's guide (F1, at the chapter of the window in use) and the connection
+  // check; a port that cannot be opened is explained with what mends it (FormMainHelp.cpp).
+  ui::MenuItem* MenuGuide = nullptr;
+  ui::MenuItem* MenuConnectionCheck = nullptr;
+  void BuildHelpMenu();
+  void MenuGuideClick();
+  void MenuConnectionCheckClick();
+  // Opens the guide at the chapter for that window; false (with a message) when it is missing.
+  bool ShowGuide(const ui::Form& form);
+  // The port could not be opened: the system's reason and the doctor's findings, with the fix.
+  void ExplainPortTrouble();
+  // The connection check window, made when first asked for.
+  ui::Ref<TFormConnectionCheck> FormConnectionCheck;
 
  private:
   void BuildResource();

@@ -33,19 +33,20 @@ TEST(BuiltinTexts, FilesHaveTheSameSectionsAndKeysInOrder) {
     EXPECT_EQ(text->find('\n'), text->find("\r\n") + 1);
   }
   const auto cz = Outline(czech), en = Outline(english);
-  ASSERT_EQ(cz.size(), 10u);
+  ASSERT_EQ(cz.size(), 11u);
   const char* order[] = {"[General]",   "[FormMain]",    "[FormProgress]", "[FormOptions]",
-                         "[FormAbout]", "[FormCompare]", "[FormAnaIn]",    "[Texts]",
-                         "[Report]",    "[EEPROM]"};
-  for (size_t i = 0; i < 10; ++i) {
+                         "[FormAbout]", "[FormCompare]", "[FormAnaIn]",    "[FormConnectionCheck]",
+                         "[Texts]",     "[Report]",      "[EEPROM]"};
+  for (size_t i = 0; i < 11; ++i) {
     EXPECT_EQ(en[i].first, order[i]);
     EXPECT_EQ(cz[i].second, en[i].second) << order[i];
   }
   // The Czech header of [EEPROM] carries its trailing blanks.
-  EXPECT_EQ(cz[9].first, "[EEPROM]  ");
-  EXPECT_EQ(cz[1].second.size(), 103u);
+  EXPECT_EQ(cz[10].first, "[EEPROM]  ");
+  // The window's own keys come first, the explaining texts (hints) after them.
+  ASSERT_GT(cz[1].second.size(), 103u);
   EXPECT_EQ(cz[1].second.front(), "FormMain");
-  EXPECT_EQ(cz[1].second.back(), "VQelTerminal1_BtnDirect_Hint");
+  EXPECT_EQ(cz[1].second[102], "VQelTerminal1_BtnDirect_Hint");
   EXPECT_NE(czech.find("\r\nRGroupExpLevel_Count=3\r\n"), std::string::npos);
   // One blank line between sections.
   EXPECT_NE(english.find("\"\r\n\r\n[FormMain]\r\n"), std::string::npos);
