@@ -58,7 +58,7 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   SetText(Win1250("Nastavení"));
   SetBorder(ui::BorderStyle::Dialog);
   SetPosition(ui::FormPosition::MainFormCenter);
-  SetBounds(0, 0, 330, 324);
+  SetBounds(0, 0, 440, 324);
   RGroupExpLevel =
       Place<ui::RadioGroup>(this, this, "RGroupExpLevel", 8, 8, 150, 96, Win1250("Ovládání"));
   RGroupExpLevel->SetItems({Win1250("Základní"), Win1250("Pokročilé"), "Expert"});
@@ -79,21 +79,21 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   CheckWriteFull->SetVisible(false);
   // What each level shows, one line each, so the first start can choose knowingly.
   LabelLevelBasic =
-      Place<ui::Label>(this, this, "LabelLevelBasic", 8, 162, 314, 16,
+      Place<ui::Label>(this, this, "LabelLevelBasic", 8, 162, 424, 16,
                        Win1250("Základní: stránky nastavení; čtení se vždy kontroluje"));
-  LabelLevelAdvanced = Place<ui::Label>(
-      this, this, "LabelLevelAdvanced", 8, 180, 314, 16,
-      Win1250("Pokročilé: navíc terminál, volba kontroly čtení a mezinárodní čísla"));
+  LabelLevelAdvanced =
+      Place<ui::Label>(this, this, "LabelLevelAdvanced", 8, 180, 424, 16,
+                       Win1250("Pokročilé: navíc terminál, kontrola čtení, mezinárodní čísla"));
   LabelLevelExpert =
-      Place<ui::Label>(this, this, "LabelLevelExpert", 8, 198, 314, 16,
+      Place<ui::Label>(this, this, "LabelLevelExpert", 8, 198, 424, 16,
                        Win1250("Expert: navíc ladicí okna terminálu a zápis chybného CRC"));
   LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 226, 64, 16, "Jazyk:");
-  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 222, 242, 22);
+  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 222, 352, 22);
   ComboLanguage->SetStyle(ui::ComboStyle::DropDownList);
-  BtnOK = Place<ui::Button>(this, this, "BtnOK", 150, 256, 80, 26, "OK");
+  BtnOK = Place<ui::Button>(this, this, "BtnOK", 260, 256, 80, 26, "OK");
   BtnOK->OnClick = [this](ui::Control&) { BtnOKClick(); };
   BtnOK->SetDefault(true);
-  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 238, 256, 80, 26, "Storno");
+  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 348, 256, 80, 26, "Storno");
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
   BtnCancel->SetCancel(true);
   OnShow = [this](ui::Form&) { FormShow(); };

@@ -117,8 +117,8 @@ std::vector<BuiltinEntry> OptionsHelp() {
       {"LabelLevelBasic", Win1250("Základní: stránky nastavení; čtení se vždy kontroluje"),
        "Basic: the settings pages; reads are always verified"},
       {"LabelLevelAdvanced",
-       Win1250("Pokročilé: navíc terminál, volba kontroly čtení a mezinárodní čísla"),
-       "Advanced: also the terminal, the read check and international numbers"},
+       Win1250("Pokročilé: navíc terminál, kontrola čtení, mezinárodní čísla"),
+       "Advanced: also the terminal, read check, international numbers"},
       {"LabelLevelExpert", Win1250("Expert: navíc ladicí okna terminálu a zápis chybného CRC"),
        "Expert: also the terminal's debug windows and writing a bad CRC"},
   };
