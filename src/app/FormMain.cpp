@@ -14,7 +14,6 @@
 #include "device/KXADCdect.h"
 #include "eeprom/VConfigByteArray.h"
 #include "lang/BuiltinLanguages.h"
-#include "lang/LangLocale.h"
 #include "lang/VQelLanguage.h"
 #include "protocol/VScriptConnect.h"
 #include "protocol/VScriptReset.h"
@@ -190,8 +189,7 @@ void TFormMain::BuildResource() {
   // and the analog input's choice of value type, which are words to translate.
   VQelLanguage1->SetExceptionList(
       {"FormAbout.MemoAddress", "FormAbout.MemoContact", "FormAnaIn.ComboValueType"});
-  VQelLanguage1->SetUserDefaultLanguageId(env_.userLanguageId != 0 ? env_.userLanguageId
-                                                                   : lang::FirstStartLanguageId());
+  if (env_.userLanguageId != 0) VQelLanguage1->SetUserDefaultLanguageId(env_.userLanguageId);
   VQelLanguage1->OnChangeLanguage = [this](lang::VQelLanguage&) { VQelLanguage1ChangeLanguage(); };
   VQelLanguage1->Loaded();
 
@@ -203,10 +201,7 @@ void TFormMain::BuildResource() {
   QlsComm321->OnReceiveData = [this](const uint8_t* data, uint16_t n) {
     QlsComm321ReceiveData(data, n);
   };
-  QlsComm321->OnStateChange = [this](TCommState state) {
-    QlsComm321StateChange(state);
-    if (state == TCommState::CommStateFailed) ExplainPortTrouble();
-  };
+  QlsComm321->OnStateChange = [this](TCommState state) { QlsComm321StateNews(state); };
   QlsComm321->OnRequestHangup = [this](TQlsComm32&) { QlsComm321RequestHangup(); };
   QlsComm321->Loaded();
 }

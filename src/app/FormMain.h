@@ -191,6 +191,9 @@ class TFormMain : public ui::Form {
   bool ShowGuide(const ui::Form& form);
   // The port could not be opened: the system's reason and the doctor's findings, with the fix.
   void ExplainPortTrouble();
+  // The serial component reports a new state (or a new failure to open): the window shows it,
+  // and a failure is explained.
+  void QlsComm321StateNews(TCommState state);
   // The connection check window, made when first asked for.
   ui::Ref<TFormConnectionCheck> FormConnectionCheck;
 

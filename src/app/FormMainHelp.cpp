@@ -101,6 +101,11 @@ void TFormMain::MenuConnectionCheckClick() {
   FormConnectionCheck->ShowModal();
 }
 
+void TFormMain::QlsComm321StateNews(TCommState state) {
+  QlsComm321StateChange(state);
+  if (state == TCommState::CommStateFailed) ExplainPortTrouble();
+}
+
 void TFormMain::ExplainPortTrouble() {
   const std::string port = serial::DevicePathOf(QlsComm321->CommPort());
   const serial::DoctorFindings findings = serial::Diagnose(DoctorEnvOf(env_), {port});

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -296,15 +295,18 @@ TEST_F(Help, ReturnPressesTheDefaultButtonAndEscapeCancelsInEveryDialog) {
 
 // ---- the first start ----
 
+// The locale decides the first start's language (the mapping's cases are test_lang's); the
+// program starts in the language of that id.
 TEST(FirstStart, SpeaksTheLocalesLanguage) {
-  const char* saved = std::getenv("LC_ALL");
-  const std::string before = saved != nullptr ? saved : "";
   for (const auto& [locale, language] : std::vector<std::pair<const char*, const char*>>{
            {"cs_CZ.UTF-8", "Česky"}, {"en_US.UTF-8", "English"}, {"de_DE.UTF-8", "English"}}) {
-    ::setenv("LC_ALL", locale, 1);
     TestLoop loop{ui::HeadlessLoop::Clock::Virtual};
     ProgramEnv env = TestEnv();
-    env.userLanguageId = 0;  // from the environment
+    env.userLanguageId =
+        lang::FirstStartLanguageId([&](const std::string& name) -> std::optional<std::string> {
+          if (name == "LANG") return std::string(locale);
+          return std::nullopt;
+        });
     Program program{env};
     program.Start();
     loop.Advance(20);
@@ -312,10 +314,6 @@ TEST(FirstStart, SpeaksTheLocalesLanguage) {
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(Cp1250ToUtf8(active->displayName), language) << locale;
   }
-  if (saved != nullptr)
-    ::setenv("LC_ALL", before.c_str(), 1);
-  else
-    ::unsetenv("LC_ALL");
 }
 
 }  // namespace
