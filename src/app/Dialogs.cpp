@@ -25,6 +25,7 @@ TFormProgress::TFormProgress(ui::Component* owner, TFormMain& main)
   GaugeProg = Place<ui::Gauge>(this, this, "GaugeProg", 8, 30, 228, 22);
   BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 82, 64, 80, 26, Win1250("Přerušit"));
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
+  BtnCancel->SetCancel(true);  // Escape aborts the transfer
   OnShow = [this](ui::Form&) { FormShow(); };
   OnHide = [this](ui::Form&) { FormHide(); };
 }
@@ -57,7 +58,7 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   SetText(Win1250("Nastavení"));
   SetBorder(ui::BorderStyle::Dialog);
   SetPosition(ui::FormPosition::MainFormCenter);
-  SetBounds(0, 0, 330, 314);
+  SetBounds(0, 0, 440, 372);
   RGroupExpLevel =
       Place<ui::RadioGroup>(this, this, "RGroupExpLevel", 8, 8, 150, 96, Win1250("Ovládání"));
   RGroupExpLevel->SetItems({Win1250("Základní"), Win1250("Pokročilé"), "Expert"});
@@ -77,19 +78,31 @@ TFormOptions::TFormOptions(ui::Component* owner) : ui::Form(owner, "FormOptions"
   CheckWriteFull->SetChecked(true);
   CheckWriteFull->SetVisible(false);
   // Over the hidden box above: the two never show together.
-  CheckReview = Place<ui::CheckBox>(this, this, "CheckReview", 8, 160, 300, 20,
+  CheckReview = Place<ui::CheckBox>(this, this, "CheckReview", 8, 160, 424, 20,
                                     Win1250("Před zápisem ukázat změny"));
   CheckReview->SetChecked(true);
-  CheckArchive = Place<ui::CheckBox>(this, this, "CheckArchive", 8, 184, 300, 20,
+  CheckArchive = Place<ui::CheckBox>(this, this, "CheckArchive", 8, 184, 424, 20,
                                      Win1250("Uchovávat archiv čtení a zápisů"));
   CheckArchive->SetChecked(true);
-  LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 212, 64, 16, "Jazyk:");
-  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 208, 242, 22);
+  // What each level shows, one line each, so the first start can choose knowingly.
+  LabelLevelBasic =
+      Place<ui::Label>(this, this, "LabelLevelBasic", 8, 212, 424, 16,
+                       Win1250("Základní: stránky nastavení; čtení se vždy kontroluje"));
+  LabelLevelAdvanced =
+      Place<ui::Label>(this, this, "LabelLevelAdvanced", 8, 230, 424, 16,
+                       Win1250("Pokročilé: navíc terminál, kontrola čtení, mezinárodní čísla"));
+  LabelLevelExpert =
+      Place<ui::Label>(this, this, "LabelLevelExpert", 8, 248, 424, 16,
+                       Win1250("Expert: navíc ladicí okna terminálu a zápis chybného CRC"));
+  LabelLanguage = Place<ui::Label>(this, this, "LabelLanguage", 8, 276, 64, 16, "Jazyk:");
+  ComboLanguage = Place<ui::ComboBox>(this, this, "ComboLanguage", 76, 272, 352, 22);
   ComboLanguage->SetStyle(ui::ComboStyle::DropDownList);
-  BtnOK = Place<ui::Button>(this, this, "BtnOK", 150, 246, 80, 26, "OK");
+  BtnOK = Place<ui::Button>(this, this, "BtnOK", 260, 306, 80, 26, "OK");
   BtnOK->OnClick = [this](ui::Control&) { BtnOKClick(); };
-  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 238, 246, 80, 26, "Storno");
+  BtnOK->SetDefault(true);
+  BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 348, 306, 80, 26, "Storno");
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
+  BtnCancel->SetCancel(true);
   OnShow = [this](ui::Form&) { FormShow(); };
   OnClose = [this](ui::Form&, ui::CloseAction&) { FormClose(); };
   RGroupLevelsClick();
@@ -169,8 +182,10 @@ TFormAnaIn::TFormAnaIn(ui::Component* owner) : ui::Form(owner, "FormAnaIn") {
   GroupMH = MakeTransition("GroupMH", 228, "M - H");
   BtnOK = Place<ui::Button>(this, this, "BtnOK", 272, 360, 80, 26, "OK");
   BtnOK->OnClick = [this](ui::Control&) { BtnOKClick(); };
+  BtnOK->SetDefault(true);
   BtnCancel = Place<ui::Button>(this, this, "BtnCancel", 360, 360, 80, 26, "Storno");
   BtnCancel->OnClick = [this](ui::Control&) { BtnCancelClick(); };
+  BtnCancel->SetCancel(true);
   OnClose = [this](ui::Form&, ui::CloseAction&) { FormClose(); };
 }
 

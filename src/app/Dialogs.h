@@ -39,6 +39,9 @@ class TFormOptions : public ui::Form {
   ui::CheckBox* CheckWriteFull = nullptr;
   ui::CheckBox* CheckReview = nullptr;
   ui::CheckBox* CheckArchive = nullptr;
+  ui::Label* LabelLevelBasic = nullptr;
+  ui::Label* LabelLevelAdvanced = nullptr;
+  ui::Label* LabelLevelExpert = nullptr;
   ui::Label* LabelLanguage = nullptr;
   ui::ComboBox* ComboLanguage = nullptr;
   ui::Button* BtnOK = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/Dialogs.h"
 #include "app/FormCompare.h"
+#include "app/PortTrouble.h"
 #include "base/Cp1250.h"
 #include "base/FlagUp.h"
 #include "base/LangText.h"
@@ -92,6 +93,7 @@ void TFormMain::BuildResource() {
   ItemNastaveni->OnClick = [this](ui::MenuItem&) { ItemNastaveniClick(); };
   MenuHelp = new ui::MenuItem(this, "MenuHelp");
   MenuHelp->SetCaption(Win1250("Ná&pověda"));
+  BuildHelpMenu();
   MenuAbout = new ui::MenuItem(this, "MenuAbout", MenuHelp);
   MenuAbout->SetCaption("O aplikaci...");
   MenuAbout->OnClick = [this](ui::MenuItem&) { MenuAboutClick(); };
@@ -203,7 +205,7 @@ void TFormMain::BuildResource() {
   QlsComm321->OnReceiveData = [this](const uint8_t* data, uint16_t n) {
     QlsComm321ReceiveData(data, n);
   };
-  QlsComm321->OnStateChange = [this](TCommState state) { QlsComm321StateChange(state); };
+  QlsComm321->OnStateChange = [this](TCommState state) { QlsComm321StateNews(state); };
   QlsComm321->OnRequestHangup = [this](TQlsComm32&) { QlsComm321RequestHangup(); };
   QlsComm321->Loaded();
 }
@@ -442,8 +444,8 @@ void TFormMain::QlsComm321StateChange(TCommState state) {
   switch (state) {
     case TCommState::CommStateFailed:
       LabelComm->SetText(GetLangText(kTexts, "CommPortBlocked", Win1250("Port blokován")));
-      // The label has room for its two words only: the system's reason is its hint.
-      LabelComm->SetHint(Utf8ToCp1250(QlsComm321->OpenFailure()));
+      // The label has room for its two words only: the reason is its hint.
+      LabelComm->SetHint(PortFailureReason(QlsComm321->OpenError(), QlsComm321->OpenFailure()));
       LabelComm->SetFontColor(ui::RGB(255, 0, 0));
       BtnDisCon->SetText(GetLangText(kTexts, "CommPortConnect", Win1250("Připojit")));
       break;

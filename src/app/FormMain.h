@@ -39,6 +39,7 @@ namespace archive {
 class Archive;
 struct Entry;
 }  // namespace archive
+class TFormConnectionCheck;
 
 class TFormMain : public ui::Form {
  public:
@@ -230,6 +231,22 @@ class TFormMain : public ui::Form {
   void MenuHistoryClick();
   // How a trouble with the archive is told (Windows-1250); none: an information box.
   std::function<void(const std::string& text)> onArchiveNotice;
+  // Help: the technician's guide (F1, at the chapter of the window in use) and the connection
+  // check; a port that cannot be opened is explained with what mends it (FormMainHelp.cpp).
+  ui::MenuItem* MenuGuide = nullptr;
+  ui::MenuItem* MenuConnectionCheck = nullptr;
+  void BuildHelpMenu();
+  void MenuGuideClick();
+  void MenuConnectionCheckClick();
+  // Opens the guide at the chapter for that window; false (with a message) when it is missing.
+  bool ShowGuide(const ui::Form& form);
+  // The port could not be opened: the system's reason and the doctor's findings, with the fix.
+  void ExplainPortTrouble();
+  // The serial component reports a new state (or a new failure to open): the window shows it,
+  // and a failure is explained.
+  void QlsComm321StateNews(TCommState state);
+  // The connection check window, made when first asked for.
+  ui::Ref<TFormConnectionCheck> FormConnectionCheck;
 
  private:
   void BuildResource();

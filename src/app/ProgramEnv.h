@@ -2,8 +2,11 @@
 // What the program takes from its surroundings, gathered in one place so that the desktop, the
 // command line and tests can each provide their own.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "serial/PortDoctor.h"
 
 class SettingsStore;
 
@@ -31,4 +34,9 @@ struct ProgramEnv {
   int userLanguageId = 0;
   // The archive of reads and writes; empty: nothing is archived (tests that do not ask for it).
   std::string archivePath;
+  // What the port doctor looks at; none: this system, with the port folders above.
+  std::optional<serial::DoctorEnv> doctor;
+  // The technician's guide: a folder with a subfolder of pages per language; empty: beside the
+  // program (the installed tree's share/doc/kx2init/guide/, the build tree's guide/).
+  std::string guideDir;
 };

@@ -239,7 +239,7 @@ class Session {
     m.BtnConnect->UserClick();
     loop_.RunPending();  // the port's state report arrives as posted work
     if (!m.QlsComm321->Connected()) {
-      // The label's text, the port, and the system's reason from the label's hint.
+      // The label's text, the port, and the reason from the label's hint.
       lastMessage_ = Cp1250ToUtf8(m.LabelComm->Text());
       err_ << EscapeControls(lastMessage_ + ": " + port, false);
       if (!m.LabelComm->Hint().empty()) {

@@ -192,8 +192,26 @@ void VQelTerminal::DockInto(ui::PageControl& pages) {
 }
 
 void VQelTerminal::Undock() {
+  if (floatBounds_.left == kFormLeft && floatBounds_.top == kFormTop) PlaceBesideMainWindow();
   form_->FloatAt(floatBounds_.left, floatBounds_.top);
   delete sheet_.get();
+}
+
+void VQelTerminal::PlaceBesideMainWindow() {
+  ui::Application* app = ui::App();
+  const ui::Form* main = app != nullptr ? app->MainForm() : nullptr;
+  if (main == nullptr || main == form_.get()) return;
+  const ui::Rect area = app->GetDesktop().WorkArea();
+  const int width = form_->UndockWidth() > 0 ? form_->UndockWidth() : floatBounds_.width;
+  // On the right where the screen has room, else on the left, else at the screen's right edge;
+  // level with the main window's top (FloatAt keeps the window inside the screen).
+  if (main->Left() + main->Width() + width <= area.Right())
+    floatBounds_.left = main->Left() + main->Width();
+  else if (main->Left() - width >= area.left)
+    floatBounds_.left = main->Left() - width;
+  else
+    floatBounds_.left = area.Right() - width;
+  floatBounds_.top = main->Top();
 }
 
 void VQelTerminal::SetDocked(bool docked) {

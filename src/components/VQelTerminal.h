@@ -174,6 +174,8 @@ class VQelTerminal : public ui::Component, public TerminalSink {
   void UpdateDocked();
   void DockInto(ui::PageControl& pages);
   void Undock();
+  // A window that was never placed floats beside the main window, not over its buttons.
+  void PlaceBesideMainWindow();
   void ApplyVisible();
   void FormClose(ui::CloseAction& action);
   void ScheduleFormRelease();

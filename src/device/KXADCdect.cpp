@@ -222,10 +222,10 @@ void KXADCdect::BuildPhoneBook(VESGVorGroup& numbers, VESGVorGroup& prefixes) {
 
     BindBit(ByteAcceptSms, i,
             page.Check(Numbered("CheckAcceptSMSfrom%d", i), kx2::kPhoneAcceptLeft, top + 2),
-            "HintAcceptSMSfrom", Win1250("Přijímat SMS z T%d"));
+            "HintAcceptSMSfrom", Win1250("Přijímat povely SMS z čísla T%d"));
     BindBit(ByteEventsTo, i,
             page.Check(Numbered("CheckEventsTo%d", i), kx2::kPhoneSendLeft, top + 2),
-            "HintEventsTo", Win1250("Události na T%d"));
+            "HintEventsTo", Win1250("Posílat události (zprávy vstupů a napájení) na číslo T%d"));
 
     ui::Edit* prefixEdit = page.Edit(Numbered("EditPhonePrefix%d", i), kx2::kPhonePrefixLeft, top,
                                      kx2::kPhonePrefixWidth, 20);
@@ -296,17 +296,20 @@ void KXADCdect::BuildInputs(const std::array<VESGVorGroup*, 5>& groups) {
     new VSVBA_ConstraintSubChar(Text(*groups[1], edit("EditDinStateL%d", 2)), 0);
     new VSVBA_ConstraintSubChar(Text(*groups[2], edit("EditDinStateH%d", 3)), 0);
 
-    BindBit(ByteInLowHigh, i, check("CheckDinMessLH%d", 4), "HintDigInLH", "Dig. vstup %d L->H");
+    BindBit(ByteInLowHigh, i, check("CheckDinMessLH%d", 4), "HintDigInLH",
+            Win1250("Poslat zprávu, když vstup %d přejde z L do H"));
     new VSVBA_ConstraintSubChar(Text(*groups[3], edit("EditDinMessLH%d", 5)), 0);
 
     ui::CheckBox* highLow = check("CheckDinMessHL%d", 6);
     highLow->SetHint(Numbered("Dig. vstup %d H->L", i));
-    BindBit(ByteInHighLow, i, highLow, "HintDigInHL", "Dig. vstup %d H->L");
+    BindBit(ByteInHighLow, i, highLow, "HintDigInHL",
+            Win1250("Poslat zprávu, když vstup %d přejde z H do L"));
     new VSVBA_ConstraintSubChar(Text(*groups[4], edit("EditDinMessHL%d", 7)), 0);
 
-    BindBit(ByteNegateIn, i, check("CheckDigInCpl%d", 8), "HintDigInCpl", "Negovat dig. vstup %d");
+    BindBit(ByteNegateIn, i, check("CheckDigInCpl%d", 8), "HintDigInCpl",
+            Win1250("Negovat vstup %d: stavy L a H se prohodí"));
     BindBit(ByteMentionIn, i, check("CheckDigInMent%d", 9), "HintDigInMent",
-            Win1250("Uvádět dig. vstup %d"));
+            Win1250("Uvádět vstup %d ve zprávě o stavu"));
   }
 }
 
@@ -342,10 +345,10 @@ void KXADCdect::BuildOutputs(const std::array<VESGVorGroup*, 4>& groups) {
     new VSVBA_ConstraintSubChar(pulse, ' ');
 
     BindBit(ByteNegateOut, i, page.Check(Numbered("CheckDigOutCpl%d", i), kColumnLeft[8], top + 2),
-            "HintDigOutCpl", Win1250("Negovat dig. výstup %d"));
+            "HintDigOutCpl", Win1250("Negovat výstup %d: jeho úroveň se obrátí"));
     BindBit(ByteMentionOut, i,
             page.Check(Numbered("CheckDigOutMent%d", i), kColumnLeft[9], top + 2), "HintDigOutMent",
-            Win1250("Uvádět dig. výstup %d"));
+            Win1250("Uvádět výstup %d ve zprávě o stavu"));
 
     new VSVBA_ConstraintDifPref(high, low);
     new VSVBA_ConstraintDifPref(pulse, low);

@@ -2,6 +2,7 @@
 
 #include "base/Cp1250.h"
 #include "base/Qelutils.h"
+#include "lang/BuiltinSections.h"
 #include "lang/LangIcon.h"
 #include "lang/LngFile.h"
 
@@ -9,19 +10,8 @@ namespace lang {
 
 namespace {
 
-// One key of a section with its Czech and English texts. Counts of lists are written without
-// quotes, as the files have always had them.
-struct Entry {
-  std::string key;
-  std::string czech;
-  std::string english;
-  bool quoted = true;
-};
-
-struct Section {
-  std::string name;
-  std::vector<Entry> entries;
-};
+using Entry = BuiltinEntry;
+using Section = BuiltinSection;
 
 std::vector<Section> BuildSections() {
   std::vector<Section> sections;
@@ -89,8 +79,9 @@ std::vector<Section> BuildSections() {
            {"LabelTelsAllSend", Win1250("na všechna"), "to all"},
            {"CheckTelAcceptSMSAll_Hint", Win1250("Přijímat SMS ze všech telefonních čísel"),
             "Accept SMSs from all phone numbers"},
-           {"CheckTelSendEventsAll_Hint", Win1250("Odesílat události na všechna čísla"),
-            "Send events to all phones"},
+           {"CheckTelSendEventsAll_Hint",
+            Win1250("Posílat události (zprávy vstupů a napájení) na všechna čísla"),
+            "Send events (input and power messages) to all numbers"},
            {"LabelInternationalPrefix", Win1250("Mezinárodní předvolba"), "International prefix"},
            {"CheckAlwaysInterNumber", Win1250("Vždy používat mezinárodní čísla"),
             "Always use international numbers"},
@@ -98,17 +89,21 @@ std::vector<Section> BuildSections() {
            {"LabelDinName", Win1250("Jméno"), "Name"},
            {"LabelDinStateL", "Stav L", "State L"},
            {"LabelDinStateH", "Stav H", "State H"},
-           {"CheckDinLHAll_Hint", Win1250("Všechny vstupy při L->H"), "All inputs on L->H"},
+           {"CheckDinLHAll_Hint", Win1250("Poslat zprávu, když kterýkoli vstup přejde z L do H"),
+            "Send a message when any input goes from L to H"},
            {"LabelDinMessLH", Win1250("Zpráva při L->H"), "Message on L->H"},
-           {"CheckDinHLAll_Hint", Win1250("Všechny vstupy při H->L"), "All inputs on H->L"},
+           {"CheckDinHLAll_Hint", Win1250("Poslat zprávu, když kterýkoli vstup přejde z H do L"),
+            "Send a message when any input goes from H to L"},
            {"LabelDinMessHL", Win1250("Zpráva při H->L"), "Message on H->L"},
            {"LabelDinAllMessLH", Win1250("vše"), "all"},
            {"LabelDinAllMessHL", Win1250("vše"), "all"},
            {"LabelDinNegate", "Neg.", "Neg."},
            {"LabelDinAllNegMent", Win1250("vše"), "all"},
-           {"CheckDinCplAll_Hint", Win1250("Negovat všechny vstupy"), "Negate all inputs"},
+           {"CheckDinCplAll_Hint", Win1250("Negovat všechny vstupy: stavy L a H se prohodí"),
+            "Negate all inputs: states L and H swap"},
            {"LabelDinMention", Win1250("Uvádět"), "Mention"},
-           {"CheckDinMentionAll_Hint", Win1250("Uvádět všechny vstupy"), "Mention all inputs"},
+           {"CheckDinMentionAll_Hint", Win1250("Uvádět všechny vstupy ve zprávě o stavu"),
+            "Mention all inputs in the state message"},
            {"SheetDOuts", Win1250("Logické výstupy"), "Logical Outputs"},
            {"LabelDoutName", Win1250("Jméno"), "Name"},
            {"LabelDoutStateL", "Povel L", "Command L"},
@@ -118,9 +113,11 @@ std::vector<Section> BuildSections() {
            {"LabelPulseTime", Win1250("Délka impulsu"), "Pulse length"},
            {"LabelPulseTimeUnits", "s", "s"},
            {"LabelDoutNegate", "Neg.", "Neg."},
-           {"CheckDoutCplAll_Hint", Win1250("Negovat všechny výstupy"), "Negate all outputs"},
+           {"CheckDoutCplAll_Hint", Win1250("Negovat všechny výstupy: jejich úroveň se obrátí"),
+            "Negate all outputs: their levels are inverted"},
            {"LabelDoutMention", Win1250("Uvádět"), "Mention"},
-           {"CheckDoutMentionAll_Hint", Win1250("Uvádět všechny výstupy"), "Mention all outputs"},
+           {"CheckDoutMentionAll_Hint", Win1250("Uvádět všechny výstupy ve zprávě o stavu"),
+            "Mention all outputs in the state message"},
            {"ReadEEPROM", Win1250("Načíst"), "Read"},
            {"WriteEEPROM", "Zapsat", "Write"},
            {"GroupMemoryInfo", Win1250(" Velikost paměti "), " Memory Size "},
@@ -413,15 +410,24 @@ std::vector<Section> BuildSections() {
   sections.push_back(
       {"EEPROM",
        {
-           {"HintAcceptSMSfrom", Win1250("Přijímat SMS z T%d"), "Accept SMSs from T%d"},
-           {"HintEventsTo", Win1250("Události na T%d"), "Events to T%d"},
-           {"HintDigInLH", "Dig. vstup %d L->H", "Dig. input %d L->H"},
-           {"HintDigInHL", "Dig. vstup %d H->L", "Dig. input %d H->L"},
-           {"HintDigInCpl", "Negovat dig. vstup %d", "Negate dig. input %d"},
-           {"HintDigInMent", Win1250("Uvádět dig. vstup %d"), "Mention dig. input %d"},
-           {"HintDigOutCpl", Win1250("Negovat dig. výstup %d"), "Negate dig. output %d"},
-           {"HintDigOutMent", Win1250("Uvádět dig. výstup %d"), "Mention dig. output %d"},
+           {"HintAcceptSMSfrom", Win1250("Přijímat povely SMS z čísla T%d"),
+            "Take SMS commands from number T%d"},
+           {"HintEventsTo", Win1250("Posílat události (zprávy vstupů a napájení) na číslo T%d"),
+            "Send events (input and power messages) to number T%d"},
+           {"HintDigInLH", Win1250("Poslat zprávu, když vstup %d přejde z L do H"),
+            "Send a message when input %d goes from L to H"},
+           {"HintDigInHL", Win1250("Poslat zprávu, když vstup %d přejde z H do L"),
+            "Send a message when input %d goes from H to L"},
+           {"HintDigInCpl", Win1250("Negovat vstup %d: stavy L a H se prohodí"),
+            "Negate input %d: states L and H swap"},
+           {"HintDigInMent", Win1250("Uvádět vstup %d ve zprávě o stavu"),
+            "Mention input %d in the state message"},
+           {"HintDigOutCpl", Win1250("Negovat výstup %d: jeho úroveň se obrátí"),
+            "Negate output %d: its level is inverted"},
+           {"HintDigOutMent", Win1250("Uvádět výstup %d ve zprávě o stavu"),
+            "Mention output %d in the state message"},
        }});
+  AppendHelpTexts(sections);
   return sections;
 }
 

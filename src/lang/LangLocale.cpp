@@ -261,6 +261,10 @@ int UserDefaultLanguageId(const EnvLookup& env) {
   return 0;
 }
 
+int FirstStartLanguageId(const EnvLookup& env) {
+  return LocaleLanguageOf(UserDefaultLanguageId(env)) == "cs" ? 0x0405 : 0x0809;
+}
+
 // ---- Windows-1250 letters ----
 
 namespace {

@@ -71,6 +71,9 @@ int LanguageIdFromLocaleName(const std::string& locale);
 std::string LocaleLanguageOf(int id);
 // The user's own language from LC_ALL, LC_MESSAGES or LANG; 0 when none is known.
 int UserDefaultLanguageId(const EnvLookup& env = SystemEnv);
+// The built-in language a first start shows (the user's default language): Czech (0x0405) for
+// a Czech locale, English (0x0809) for any other or none.
+int FirstStartLanguageId(const EnvLookup& env = SystemEnv);
 
 // Case and order of Windows-1250 text: the national letters have their case pairs (č/Č, ž/Ž ...).
 char UpperCp1250(char c);

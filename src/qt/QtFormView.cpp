@@ -67,6 +67,12 @@ class QtFormView::TopWindow : public QWidget {
     }
     return QWidget::event(event);
   }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (QtFormView* view = view_;
+        view != nullptr && event->modifiers() == Qt::NoModifier && view->WindowKey(event->key()))
+      return;
+    QWidget::keyPressEvent(event);
+  }
   void closeEvent(QCloseEvent* event) override {
     // The model decides whether and how the window closes; it hides the window through the view.
     event->ignore();
@@ -365,6 +371,12 @@ bool QtFormView::KeyPressed(QObject* source, const QKeyEvent& event) {
   const Qt::KeyboardModifiers mods = event.modifiers();
   const bool ctrl = (mods & Qt::ControlModifier) != 0;
   const bool alt = (mods & Qt::AltModifier) != 0;
+  // F1 asks for the guide at this window's chapter (the main window's menu has it as its
+  // short-cut, which Qt handles before the key reaches a control).
+  if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
+    form_->UserHelp();
+    return true;
+  }
   // Enter and Escape are the model's own keys (editors accept and revert, dialogs close).
   char ch = 0;
   if (!ctrl && !alt && (key == Qt::Key_Return || key == Qt::Key_Enter))
@@ -393,6 +405,22 @@ bool QtFormView::KeyPressed(QObject* source, const QKeyEvent& event) {
   bool handled = false;
   Act(source, [ch, &handled](ui::Control& c) { handled = c.UserKeyPreview(ch); });
   return handled;
+}
+
+bool QtFormView::WindowKey(int key) {
+  if (syncing_ > 0 || !form_) return false;
+  if (key == Qt::Key_F1) {
+    form_->UserHelp();
+    return true;
+  }
+  char ch = 0;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    ch = '\r';
+  else if (key == Qt::Key_Escape)
+    ch = 0x1B;
+  if (ch == 0) return false;
+  Act(window_, [ch](ui::Control& c) { c.UserKey(ch); });
+  return true;
 }
 
 void QtFormView::Focused(QObject* source) {

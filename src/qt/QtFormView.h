@@ -78,6 +78,10 @@ class QtFormView : public QObject, public ui::FormView {
   void RemoveTree(ui::Control& control);
   void WatchInput(QWidget* widget, ui::Control* control);
   void DropWidget(QWidget* widget);
+  // Makes the window a transient of the main window (nothing for the main window itself).
+  void KeepAboveMainWindow();
+  // Return, Escape and F1 that reach the window itself (no control has the focus).
+  bool WindowKey(int key);
   // A window docked here floats (the terminal's "Free window"): it gets a top-level view of its
   // own for as long as it floats; docked again, it is shown in place here once more.
   void FloatForm(ui::Form& form);

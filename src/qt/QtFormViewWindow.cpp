@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "qt/Binding.h"
@@ -170,6 +171,22 @@ void QtFormView::ApplyBorder() {
   if (window_->windowFlags() != flags) window_->setWindowFlags(flags);
 }
 
+void QtFormView::KeepAboveMainWindow() {
+  // The program's other windows belong to the main window: the window manager keeps them above
+  // it, so a dialog shown without blocking cannot drop behind it when the main window is clicked.
+  ui::Application* app = ui::App();
+  ui::Form* main = app != nullptr ? app->MainForm() : nullptr;
+  if (main == nullptr || main == form_.get() || form_->HostDockSite() != nullptr) return;
+  auto* mainView = dynamic_cast<QtFormView*>(main->View());
+  if (mainView == nullptr) return;
+  window_->winId();  // the platform window exists from here on
+  mainView->window_->winId();
+  QWindow* own = window_->windowHandle();
+  QWindow* parent = mainView->window_->windowHandle();
+  if (own != nullptr && parent != nullptr && own->transientParent() != parent)
+    own->setTransientParent(parent);
+}
+
 void QtFormView::ApplyFormVisible() {
   if (!form_->Visible()) {
     window_->hide();
@@ -181,6 +198,7 @@ void QtFormView::ApplyFormVisible() {
     window_->setWindowModality(modality);
   }
   ApplyBorder();
+  KeepAboveMainWindow();
   switch (form_->State()) {
     case ui::WindowState::Minimized:
       window_->showMinimized();

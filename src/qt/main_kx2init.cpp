@@ -101,13 +101,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Qt takes its own options (-stylesheet FILE, -platform NAME ...) out of the arguments: only
+  // what is left names the files to load.
   QApplication qapp(argc, argv);
   qtui::SetUpDesktopApplication();
+  std::vector<std::string> files = Parse(argc, argv, exitCode)->files;
 
   qtui::QtLoop loop;
   SettingsStore store;
   ProgramEnv env;
-  env.args = options->files;
+  env.args = std::move(files);
+  // A first start speaks the language of the user's locale.
+  env.userLanguageId = lang::FirstStartLanguageId();
   // --comms-log FILE: the serial component's debug log for support (off unless asked for).
   std::optional<serial::CommsLogScope> commsLog;
   if (const auto log = TakeValueOption(env.args, "--comms-log"))

@@ -111,6 +111,7 @@ bool TQlsComm32::OpenFailed(int error) {
   // The GNU strerror_r returns the text, which may or may not live in the buffer.
   const char* text = strerror_r(error, buffer, sizeof buffer);
   openFailure_ = text != nullptr ? text : "";
+  openError_ = error;
   ++openFailures_;
   handle_ = Handle::Invalid;
   NotifyWatcher();
@@ -147,6 +148,7 @@ bool TQlsComm32::StartComm() {
   }
   handle_ = Handle::Open;
   openFailure_.clear();
+  openError_ = 0;
   fd_ = fd;
   noModemLines_ = false;
   UpdateDCB();

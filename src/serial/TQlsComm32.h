@@ -90,6 +90,8 @@ class TQlsComm32 {
   // Why the last StartComm could not open the port: the system's text for its error ("No such
   // file or directory", "Permission denied", "Device or resource busy"); empty once a port opened.
   const std::string& OpenFailure() const { return openFailure_; }
+  // Its errno (0 once a port opened).
+  int OpenError() const { return openError_; }
 
   // Copy the bytes and queue them to the writer; true when queued (also for length 0). The slow
   // form sends one byte per write with a 1 ms pause after each.
@@ -168,6 +170,7 @@ class TQlsComm32 {
 
   Handle handle_ = Handle::None;
   std::string openFailure_;
+  int openError_ = 0;
   // Failed opens so far, and how many of them the state-change handler has been told of.
   unsigned openFailures_ = 0;
   unsigned reportedFailures_ = 0;

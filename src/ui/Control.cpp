@@ -221,6 +221,11 @@ bool Control::DialogKey(uint16_t key) {
   if (key == VK_RETURN && dynamic_cast<Memo*>(this) != nullptr) return false;  // wants returns
   Form* form = ParentForm();
   if (form == nullptr) return false;
+  // Return on a button presses that button, as the focused button is the default one.
+  if (auto* focused = dynamic_cast<Button*>(this); focused != nullptr && key == VK_RETURN) {
+    focused->UserClick();
+    return true;
+  }
   std::vector<Control*> stack(form->Children().rbegin(), form->Children().rend());
   while (!stack.empty()) {
     Control* c = stack.back();
@@ -234,6 +239,13 @@ bool Control::DialogKey(uint16_t key) {
     }
     if (dynamic_cast<Form*>(c) == nullptr)
       stack.insert(stack.end(), c->Children().rbegin(), c->Children().rend());
+  }
+  // A dialog without a cancel button still answers Escape: it closes, as its title bar's close
+  // button does.
+  if (key == VK_ESCAPE && form->Border() == BorderStyle::Dialog &&
+      form->HostDockSite() == nullptr) {
+    form->UserClose();
+    return true;
   }
   return false;
 }

@@ -230,6 +230,10 @@ void Form::UserFocusNext(bool backwards) {
   order[index]->UserFocus();
 }
 
+void Form::UserHelp() {
+  if (g_app != nullptr && g_app->OnHelp && UserCanAct()) g_app->OnHelp(*this);
+}
+
 bool Form::UserShortCut(const std::string& keys) {
   if (keys.empty()) return false;
   for (Component* c : Components()) {

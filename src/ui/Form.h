@@ -102,6 +102,8 @@ class Form : public Control {
   // "User did": pressed a short-cut key ("Ctrl+O"); the menu item that has it is picked as a
   // click would pick it. False when no item has it.
   bool UserShortCut(const std::string& keys);
+  // "User did": asked for help in this window (F1); the application's OnHelp answers.
+  void UserHelp();
 
   FormView* View() const { return view_; }
   void SetView(FormView* view) { view_ = view; }
@@ -193,6 +195,8 @@ class Application : public Component {
   // Told when a form without a view is about to be shown: a front end that makes its windows
   // on demand makes this one now.
   std::function<void(Form&)> OnFormNeedsView;
+  // Help asked for in a window (F1 there).
+  std::function<void(Form&)> OnHelp;
 
  private:
   std::string title_;

@@ -100,18 +100,21 @@ TEST_F(MainWindow, ConnectShowsTheUnitAndDisconnectResetsAndClosesThePort) {
 TEST_F(MainWindow, APortThatCannotBeOpenedIsShownBlockedAndNothingStarts) {
   TFormMain& m = Main();
   m.ComboComm->UserReplace("/dev/kx2-no-such-port");
+  loop.AnswerNextBox(ui::IDOK);  // why, and what mends it
   m.BtnConnect->UserClick();
   loop.RunPending();
   EXPECT_EQ(Label(m.LabelComm), "Port blokován");
-  EXPECT_EQ(m.LabelComm->Hint(), "No such file or directory");  // the system's reason
+  EXPECT_EQ(Cp1250ToUtf8(m.LabelComm->Hint()), "takový port neexistuje");  // the reason
   EXPECT_EQ(m.LabelComm->FontColor(), ui::RGB(255, 0, 0));
   EXPECT_FALSE(Module().ConnectScript().IsRunning());
   EXPECT_TRUE(m.ComboComm->Enabled());
   // Something that is no terminal says so; a port that opens forgets the reason.
   m.ComboComm->UserReplace("/dev/null");
+  loop.AnswerNextBox(ui::IDOK);
   m.BtnConnect->UserClick();
   loop.RunPending();
-  EXPECT_EQ(m.LabelComm->Hint(), "Inappropriate ioctl for device");
+  EXPECT_EQ(Cp1250ToUtf8(m.LabelComm->Hint()), "nejde o sériový port");
+  EXPECT_EQ(loop.Boxes().size(), 2u);
   m.ComboComm->UserReplace(unit.slavePath());
   m.BtnConnect->UserClick();
   loop.RunPending();

@@ -137,7 +137,7 @@ TEST_F(ArchiveCli, FailuresAreKeptAndTheListingFilters) {
   const auto none = History({"--json", "--limit", "1"});
   ASSERT_GE(none.size(), 2u);
   EXPECT_NE(none[1].find("\"operation\": \"read\", \"result\": \"failed\", \"message\": "
-                         "\"Port blokován (No such file or directory)\", \"port\": "
+                         "\"Port blokován (takový port neexistuje)\", \"port\": "
                          "\"/dev/kx2-none\", \"type\": \"\""),
             std::string::npos)
       << none[1];

@@ -12,47 +12,13 @@
 #include "cli/Doctor.h"
 #include "cli/FlatJson.h"
 #include "cli/Record.h"
+#include "common/FakePortSystem.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Doctor : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("kx2doctor-" + std::to_string(getpid()));
-  cli::DoctorEnv env;
-  gid_t fileGroup = getegid();  // what the made-up devices are owned by
-
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "dev");
-    fs::create_directories(dir / "sys");
-    fs::create_directories(dir / "proc" / "1");
-    std::ofstream(dir / "proc" / "1" / "comm") << "init\n";
-    env.devDir = (dir / "dev").string();
-    env.sysTtyDir = (dir / "sys").string();
-    env.groupFile = (dir / "group").string();
-    env.procDir = (dir / "proc").string();
-    env.brlttyPaths = {(dir / "brltty").string()};
-    // A user who owns none of the files and, to begin with, is in none of their groups.
-    env.userName = "technik";
-    env.uid = getuid() + 4242;
-    env.gid = fileGroup + 4242;
-    env.groups = {env.gid};
-    WriteGroups("");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void WriteGroups(const std::string& members) {
-    std::ofstream(env.groupFile) << "root:x:0:\n"
-                                 << "dialout:x:" << fileGroup << ":" << members << "\n"
-                                 << "technik:x:" << env.gid << ":\n";
-  }
-  std::string Device(const char* name, mode_t mode) {
-    const fs::path p = dir / "dev" / name;
-    std::ofstream(p) << "";
-    chmod(p.c_str(), mode);
-    return p.string();
-  }
+struct Doctor : ::testing::Test, FakePortSystem {
   std::pair<bool, std::string> Run(const std::vector<std::string>& ports = {}) {
     std::ostringstream out;
     const bool clear = cli::RunDoctor(env, ports, out);
@@ -93,13 +59,12 @@ TEST_F(Doctor, ClosedPortsMissingPortsAndTheProgramsThatGetInTheWay) {
   EXPECT_NE(text.find("not open to its group"), std::string::npos) << text;
   EXPECT_EQ(text.find("usermod"), std::string::npos);
 
-  std::tie(clear, text) = Run({(dir / "dev" / "ttyUSB9").string()});
+  std::tie(clear, text) = Run({dir / "dev/ttyUSB9"});
   EXPECT_FALSE(clear);
   EXPECT_NE(text.find("ttyUSB9: does not exist"), std::string::npos);
 
   chmod(closed.c_str(), 0666);
-  fs::create_directories(dir / "proc" / "812");
-  std::ofstream(dir / "proc" / "812" / "comm") << "ModemManager\n";
+  Process(812, "ModemManager");
   std::ofstream(dir / "brltty") << "";
   std::tie(clear, text) = Run();
   EXPECT_FALSE(clear);
@@ -109,7 +74,7 @@ TEST_F(Doctor, ClosedPortsMissingPortsAndTheProgramsThatGetInTheWay) {
   EXPECT_NE(text.find("brltty is installed"), std::string::npos);
   EXPECT_NE(text.find("sudo apt remove brltty"), std::string::npos);
 
-  fs::remove_all(dir / "proc" / "812");
+  fs::remove_all(dir / "proc/812");
   fs::remove(dir / "brltty");
   fs::remove(closed);
   std::tie(clear, text) = Run();

@@ -256,6 +256,30 @@ TEST_F(TerminalTest, DocksIntoThePageControlAndFloats) {
   EXPECT_LE(form->Bounds().Right(), app.GetDesktop().WorkArea().Right());
 }
 
+// A terminal never placed floats beside the main window where the screen has room (the work
+// area is 1920 wide): on its right, else on its left, else at the screen's right edge.
+TEST_F(TerminalTest, ANeverPlacedWindowFloatsBesideTheMainWindow) {
+  term->Loaded();
+  term->SetVisible(true);
+  const struct {
+    ui::Rect main;
+    ui::Point expected;
+  } cases[] = {
+      {{0, 0, 660, 500}, {660, 0}},
+      {{1400, 100, 500, 500}, {1000, 100}},
+      {{100, 40, 1700, 500}, {1520, 40}},
+  };
+  for (const auto& c : cases) {
+    term->SetDocked(true);
+    term->SetFormLeft(VQelTerminal::kFormLeft);
+    term->SetFormTop(VQelTerminal::kFormTop);
+    main->SetBounds(c.main.left, c.main.top, c.main.width, c.main.height);
+    term->BtnUndock()->UserClick();
+    EXPECT_EQ(term->TermForm()->Left(), c.expected.x) << c.main.left;
+    EXPECT_EQ(term->TermForm()->Top(), c.expected.y) << c.main.left;
+  }
+}
+
 TEST_F(TerminalTest, ClosingTheFloatingWindowFollowsTheCloseAction) {
   term->SetVisible(true);
   term->Loaded();

@@ -76,13 +76,16 @@ class Hints : public lang::TextSource {
 };
 
 TEST_F(Pages, PerBitHintsFollowTheLanguageAndAllBitsBoxesKeepTheirOwn) {
-  EXPECT_EQ(Control("CheckEventsTo3")->Hint(), Win1250("Události na T3"));
-  EXPECT_EQ(Control("CheckAcceptSMSfrom0")->Hint(), Win1250("Přijímat SMS z T0"));
-  EXPECT_EQ(Control("CheckDinMessHL6")->Hint(), "Dig. vstup 6 H->L");
-  EXPECT_EQ(Control("CheckDigOutMent2")->Hint(), Win1250("Uvádět dig. výstup 2"));
+  EXPECT_EQ(Control("CheckEventsTo3")->Hint(),
+            Win1250("Posílat události (zprávy vstupů a napájení) na číslo T3"));
+  EXPECT_EQ(Control("CheckAcceptSMSfrom0")->Hint(), Win1250("Přijímat povely SMS z čísla T0"));
+  EXPECT_EQ(Control("CheckDinMessHL6")->Hint(),
+            Win1250("Poslat zprávu, když vstup 6 přejde z H do L"));
+  EXPECT_EQ(Control("CheckDigOutMent2")->Hint(), Win1250("Uvádět výstup 2 ve zprávě o stavu"));
   EXPECT_EQ(Control("CheckTelSendEventsAll")->Hint(),
-            Win1250("Odesílat události na všechna čísla"));
-  EXPECT_EQ(Control("CheckDinHLAll")->Hint(), Win1250("Všechny vstupy při H->L"));
+            Win1250("Posílat události (zprávy vstupů a napájení) na všechna čísla"));
+  EXPECT_EQ(Control("CheckDinHLAll")->Hint(),
+            Win1250("Poslat zprávu, když kterýkoli vstup přejde z H do L"));
 
   Hints english(true);
   {
@@ -90,12 +93,13 @@ TEST_F(Pages, PerBitHintsFollowTheLanguageAndAllBitsBoxesKeepTheirOwn) {
     Module().Settings().retranslateAll();
     EXPECT_EQ(Control("CheckEventsTo3")->Hint(), "Events to T3");
     EXPECT_EQ(Control("CheckTelSendEventsAll")->Hint(),
-              Win1250("Odesílat události na všechna čísla"));
+              Win1250("Posílat události (zprávy vstupů a napájení) na všechna čísla"));
   }
   Hints lacking(false);
   const lang::TextSourceScope installed(&lacking);
   Module().Settings().retranslateAll();
-  EXPECT_EQ(Control("CheckEventsTo3")->Hint(), Win1250("Události na T3"));
+  EXPECT_EQ(Control("CheckEventsTo3")->Hint(),
+            Win1250("Posílat události (zprávy vstupů a napájení) na číslo T3"));
 }
 
 TEST_F(Pages, EveryBoxSetsItsOwnBitAndTheNumericFieldsTheirBytes) {

@@ -33,19 +33,21 @@ TEST(BuiltinTexts, FilesHaveTheSameSectionsAndKeysInOrder) {
     EXPECT_EQ(text->find('\n'), text->find("\r\n") + 1);
   }
   const auto cz = Outline(czech), en = Outline(english);
-  ASSERT_EQ(cz.size(), 12u);
-  const char* order[] = {"[General]",   "[FormMain]",    "[FormProgress]", "[FormOptions]",
-                         "[FormAbout]", "[FormCompare]", "[FormReview]",   "[FormHistory]",
-                         "[FormAnaIn]", "[Texts]",       "[Report]",       "[EEPROM]"};
-  for (size_t i = 0; i < 12; ++i) {
+  ASSERT_EQ(cz.size(), 13u);
+  const char* order[] = {
+      "[General]",     "[FormMain]",   "[FormProgress]", "[FormOptions]", "[FormAbout]",
+      "[FormCompare]", "[FormReview]", "[FormHistory]",  "[FormAnaIn]",   "[FormConnectionCheck]",
+      "[Texts]",       "[Report]",     "[EEPROM]"};
+  for (size_t i = 0; i < 13; ++i) {
     EXPECT_EQ(en[i].first, order[i]);
     EXPECT_EQ(cz[i].second, en[i].second) << order[i];
   }
   // The Czech header of [EEPROM] carries its trailing blanks.
-  EXPECT_EQ(cz[11].first, "[EEPROM]  ");
-  EXPECT_EQ(cz[1].second.size(), 104u);
+  EXPECT_EQ(cz[12].first, "[EEPROM]  ");
+  // The window's own keys come first, the explaining texts (hints) after them.
+  ASSERT_GT(cz[1].second.size(), 105u);
   EXPECT_EQ(cz[1].second.front(), "FormMain");
-  EXPECT_EQ(cz[1].second.back(), "MenuHistory");
+  EXPECT_EQ(cz[1].second[103], "MenuHistory");
   EXPECT_NE(czech.find("\r\nRGroupExpLevel_Count=3\r\n"), std::string::npos);
   // One blank line between sections.
   EXPECT_NE(english.find("\"\r\n\r\n[FormMain]\r\n"), std::string::npos);

@@ -66,7 +66,7 @@ TEST_F(LanguageFixture, BuiltInLanguagesAnswerLookUps) {
   EXPECT_EQ(lang->GetCurrLanguage(), "English");
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(GetLangText("Texts", "CommPortBlocked", blocked), "Port blocked");
-  EXPECT_EQ(GetLangText("EEPROM", "HintAcceptSMSfrom", "x"), "Accept SMSs from T%d");
+  EXPECT_EQ(GetLangText("EEPROM", "HintAcceptSMSfrom", "x"), "Take SMS commands from number T%d");
   EXPECT_EQ(GetLangText("FormOptions", "RGroupTerminal", "", 1), "Shown");
   EXPECT_EQ(GetLangText("FormOptions", "RGroupTerminal", "", 1, 0x0405), "Zobrazit");
   EXPECT_EQ(GetLangText("FormOptions", "RGroupTerminal", "d", 1, 0x0407), "d");
@@ -252,6 +252,36 @@ TEST_F(LanguageFixture, GeneralEntriesGiveNameCharsetAndIcon) {
   EXPECT_EQ(images.Key(langs[4]->iconIndex), "0418");
   EXPECT_EQ(images.Image(langs[4]->iconIndex).At(8, 8), 0xFFFF0000u);
   EXPECT_EQ(images.Key(langs[0]->iconIndex), "0405");
+}
+
+// The first start speaks the locale's language: the first of LC_ALL, LC_MESSAGES and LANG that
+// is set decides; Czech for Czech, English for everything else.
+TEST(LangLocale, FirstStartLanguageFollowsTheLocale) {
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    int id;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {nullptr, nullptr, "cs_CZ.UTF-8", 0x0405},
+           {nullptr, nullptr, "cs", 0x0405},
+           {"", "cs_CZ", "en_US.UTF-8", 0x0405},
+           {"C", nullptr, "cs_CZ.UTF-8", 0x0809},
+           {nullptr, "de_DE.UTF-8", "cs_CZ.UTF-8", 0x0809},
+           {nullptr, nullptr, "en_US.UTF-8", 0x0809},
+           {nullptr, nullptr, nullptr, 0x0809},
+       }) {
+    const auto env = [&c](const std::string& name) -> std::optional<std::string> {
+      const char* v = name == "LC_ALL"        ? c.lcAll
+                      : name == "LC_MESSAGES" ? c.lcMessages
+                      : name == "LANG"        ? c.lang
+                                              : nullptr;
+      if (v == nullptr) return std::nullopt;
+      return std::string(v);
+    };
+    EXPECT_EQ(FirstStartLanguageId(env), c.id) << (c.lang ? c.lang : "-");
+  }
 }
 
 TEST(LangLocale, UserLanguageCaseAndOrderOfNames) {

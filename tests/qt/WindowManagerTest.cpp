@@ -175,6 +175,17 @@ class UnderWindowManager : public ::testing::Test {
     return env;
   }
 
+  // The id of the first window whose title matches, or empty.
+  std::string WindowId(const std::string& title) {
+    // Titles are UTF-8: xwininfo writes them only in a UTF-8 locale.
+    std::vector<std::string> env = Env();
+    env.push_back("LC_ALL=C.UTF-8");
+    const std::string tree = Output({*xwininfo_, "-root", "-tree"}, env);
+    std::smatch m;
+    if (!std::regex_search(tree, m, std::regex("(0x[0-9a-f]+) \"" + title))) return {};
+    return m[1];
+  }
+
   // The main window's frame, once the window is on the screen.
   std::optional<Frame> MainFrame() {
     const std::string tree = Output({*xwininfo_, "-root", "-tree"}, Env());
@@ -236,6 +247,32 @@ TEST_F(UnderWindowManager, TheStoredPositionIsWhereTheFrameAppears) {
   const std::string rest = text.substr(section, text.find("\n[", section + 1) - section);
   EXPECT_NE(rest.find("Left=i:300\n"), std::string::npos) << rest;
   EXPECT_NE(rest.find("Top=i:200\n"), std::string::npos) << rest;
+}
+
+// The first start with a Czech locale: the options open in Czech, and the window manager keeps
+// them above the main window (they are its transient), so a click on the main window cannot
+// bury them.
+TEST_F(UnderWindowManager, TheFirstStartSpeaksCzechAndItsOptionsStayAboveTheMainWindow) {
+  std::vector<std::string> env = Env();
+  env.push_back("KX2_SYSCONFDIR=" KX2_SOURCE_DIR "/etc/");
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  env.push_back("LANG=cs_CZ.UTF-8");
+  Child program({KX2INIT_PATH}, env);
+  ASSERT_TRUE(program.Running());
+  std::string options, main;
+  const auto end = std::chrono::steady_clock::now() + 15s;
+  while (std::chrono::steady_clock::now() < end && (options.empty() || main.empty())) {
+    options = WindowId("Nastaven");  // "Nastavení"
+    main = WindowId("Konfigura");    // "Konfigurační nástroj KX2 Init"
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_FALSE(options.empty()) << "no Czech options window";
+  ASSERT_FALSE(main.empty()) << "no Czech main window";
+  const std::string transient = Output({*xprop_, "-id", options, "WM_TRANSIENT_FOR"}, Env());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(transient, m, std::regex(R"(window id # (0x[0-9a-f]+))")))
+      << transient;
+  EXPECT_EQ(std::stoul(m[1], nullptr, 16), std::stoul(main, nullptr, 16));
 }
 
 }  // namespace

@@ -434,3 +434,31 @@ TEST_F(Fixture, EnterAndEscapeClickDefaultAndCancelButtonsAndHandlersMayFreeThei
   EXPECT_EQ(clicks, (std::vector<std::string>{"ok", "cancel"}));
   EXPECT_EQ(form->FindComponent("BtnCancel"), nullptr);
 }
+
+namespace {
+
+// Return on a focused button presses that button; Escape closes a dialog that has no cancel
+// button, and only a dialog (a main or tool window stays).
+TEST_F(Fixture, ReturnPressesTheFocusedButtonAndEscapeClosesADialogWithoutCancel) {
+  auto* dialog = new Form(&app, "FormDialog");
+  auto* check = new CheckBox(dialog, "Check");
+  auto* ok = new Button(dialog, "BtnOK");
+  auto* other = new Button(dialog, "BtnOther");
+  for (Control* c : std::vector<Control*>{check, ok, other}) c->SetParent(dialog);
+  ok->SetDefault(true);
+  std::vector<std::string> clicks;
+  ok->OnClick = [&](Control&) { clicks.push_back("ok"); };
+  other->OnClick = [&](Control&) { clicks.push_back("other"); };
+  dialog->Show();
+  other->UserKey('\r');
+  check->UserKey('\r');
+  EXPECT_EQ(clicks, (std::vector<std::string>{"other", "ok"}));
+  for (const BorderStyle border : {BorderStyle::Sizeable, BorderStyle::Dialog}) {
+    dialog->SetBorder(border);
+    dialog->Show();
+    check->UserKey(0x1B);
+    EXPECT_EQ(dialog->Visible(), border != BorderStyle::Dialog);
+  }
+}
+
+}  // namespace
