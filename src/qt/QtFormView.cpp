@@ -1,5 +1,6 @@
 #include "qt/QtFormView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -58,6 +59,10 @@ class QtFormView::TopWindow : public QWidget {
 
  protected:
   bool event(QEvent* event) override {
+    // The desktop's palette changed: the controls' own colours are worked out against it again.
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+      if (QtFormView* view = view_) view->RecolourAll();
+    }
     // By the first frame the window manager has framed the window: its frame is known now.
     if (event->type() == QEvent::Paint) {
       if (QtFormView* view = view_; view != nullptr && view->framePending_) {
@@ -117,7 +122,10 @@ void QtFormView::Act(QObject* source, const std::function<void(ui::Control&)>& a
 
 // ---- lifetime ----
 
-QtFormView::QtFormView(ui::Form& form) : form_(&form), filter_(std::make_unique<Filter>(this)) {
+QtFormView::QtFormView(ui::Form& form)
+    : form_(&form),
+      scale_(FontScale(QApplication::font())),
+      filter_(std::make_unique<Filter>(this)) {
   SyncScope sync(*this);
   window_ = new TopWindow(this);
   window_->setObjectName(ToQt(form.Name()));
@@ -162,6 +170,13 @@ void QtFormView::FormGone() {
   owners_.clear();
   SyncScope sync(*this);
   window_->hide();
+}
+
+void QtFormView::RecolourAll() {
+  if (!form_) return;
+  SyncScope sync(*this);
+  ApplyForm(ui::Prop::Color);
+  for (const auto& [control, binding] : bindings_) binding->Apply(ui::Prop::FontColor);
 }
 
 QWidget* QtFormView::WidgetOf(const ui::Control& control) const {
@@ -407,12 +422,10 @@ void QtFormView::WindowGeometryChanged() {
   if (syncing_ > 0 || !form_ || !window_->isVisible()) return;
   if (form_->State() != ui::WindowState::Normal || window_->windowState() != Qt::WindowNoState)
     return;
-  const QPoint pos = window_->pos();
-  const QSize size = window_->size();
+  const QSize size = ModelSize(window_->size());
+  const QPoint pos = ModelPos(window_->pos(), size);
   const QPointer<QtFormView> self(this);
-  Act(window_, [&](ui::Control& c) {
-    c.SetBounds(pos.x(), pos.y(), size.width() + kFrameWidth, size.height() + FrameHeight());
-  });
+  Act(window_, [&](ui::Control& c) { c.SetBounds(pos.x(), pos.y(), size.width(), size.height()); });
   // The model may have refused the size (OnCanResize).
   if (!self || !form_) return;
   SyncScope sync(*this);
@@ -426,10 +439,10 @@ void QtFormView::PlaceFrame() {
   // Without a frame (no window manager, offscreen) the window already sits where it belongs.
   const QPoint frame = window_->frameGeometry().topLeft();
   if (frame == window_->geometry().topLeft()) return;
-  const ui::Rect r = form_->Bounds();
-  if (frame == QPoint(r.left, r.top)) return;
+  const QPoint wanted = ViewPos(form_->Bounds());
+  if (frame == wanted) return;
   SyncScope sync(*this);
-  window_->move(r.left, r.top);
+  window_->move(wanted);
 }
 
 void QtFormView::WindowStateChanged() {

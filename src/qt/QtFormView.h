@@ -22,6 +22,9 @@
 #include "ui/Ref.h"
 
 class QAction;
+class QPoint;
+class QRect;
+class QSize;
 class QKeyEvent;
 class QMenuBar;
 class QVBoxLayout;
@@ -52,6 +55,14 @@ class QtFormView : public QObject, public ui::FormView {
   // The widget that shows a control (for a tab sheet, its page), or null.
   QWidget* WidgetOf(const ui::Control& control) const;
   QMenuBar* MenuBar() const { return menuBar_; }
+
+  // The windows are laid out for the design face (ProgramFont); with a larger face every
+  // position and size grows by the ratio of the faces' metrics (FontScale), so that what fitted
+  // still fits. The model keeps its own units: only the view multiplies.
+  double Scale() const { return scale_; }
+  QRect ToView(const ui::Rect& r) const;
+  int ToView(int v) const;
+  int ToModel(int v) const;
 
   // Shows the window application-modal (QtLoop::ShowModal).
   void ShowModalWindow();
@@ -94,6 +105,9 @@ class QtFormView : public QObject, public ui::FormView {
   void ApplyMenuItem(const ui::MenuItem& item, QAction& action);
   void ScheduleMenuRebuild();
 
+  // The model's colours drawn again on the application's palette.
+  void RecolourAll();
+
   // Widgets -> model.
   void Act(QObject* source, const std::function<void(ui::Control&)>& action);
   void Resync(QObject* source, const std::vector<ui::Prop>& held);
@@ -121,10 +135,19 @@ class QtFormView : public QObject, public ui::FormView {
   static constexpr int kMenuHeight = ui::Form::kMenuHeight;
   // Window decorations as the model's border style asks for them.
   void ApplyBorder();
-  // Height difference between the model's outer size and the Qt window.
-  int FrameHeight() const;
+  // The Qt window's size for the model's outer size, and back; the menu bar has the height Qt
+  // gives it.
+  QSize ViewSize(const ui::Rect& r) const;
+  QSize ModelSize(const QSize& view) const;
+  // How much larger than its client area in the model a window of the model's size `r` is here.
+  QPoint Growth(const ui::Rect& r) const;
+  // Where the window of the model's rectangle `r` is shown, and back (ViewPos).
+  QPoint ViewPos(const ui::Rect& r) const;
+  QPoint ModelPos(const QPoint& view, const QSize& modelSize) const;
+  int MenuHeight() const;
 
   ui::Ref<ui::Form> form_;  // null once the form is destroyed
+  double scale_ = 1.0;
   std::unique_ptr<Filter> filter_;
   QWidget* window_ = nullptr;
   QVBoxLayout* layout_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "qt/Binding.h"
 #include "qt/QtFormView.h"
@@ -79,11 +80,61 @@ void QtFormView::ApplyMenuItem(const ui::MenuItem& item, QAction& action) {
 
 // ---- the window ----
 
-int QtFormView::FrameHeight() const {
-  int frame = kFrameHeight;
-  if (menuBar_ != nullptr && !menuBar_->isHidden())
-    frame += kMenuHeight - menuBar_->sizeHint().height();
-  return frame;
+int QtFormView::ToView(int v) const {
+  return static_cast<int>(std::lround(v * scale_));
+}
+
+int QtFormView::ToModel(int v) const {
+  return static_cast<int>(std::lround(v / scale_));
+}
+
+QRect QtFormView::ToView(const ui::Rect& r) const {
+  // Edges, not sizes, are scaled: neighbours that touch in the model touch here too.
+  const int left = ToView(r.left);
+  const int top = ToView(r.top);
+  return QRect(left, top, ToView(r.left + r.width) - left, ToView(r.top + r.height) - top);
+}
+
+int QtFormView::MenuHeight() const {
+  return menuBar_ != nullptr && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0;
+}
+
+QSize QtFormView::ViewSize(const ui::Rect& r) const {
+  const int menu = MenuHeight() > 0 ? kMenuHeight : 0;
+  return QSize(std::max(1, ToView(r.width - kFrameWidth)),
+               std::max(1, ToView(r.height - kFrameHeight - menu) + MenuHeight()));
+}
+
+QSize QtFormView::ModelSize(const QSize& view) const {
+  const int menu = MenuHeight() > 0 ? kMenuHeight : 0;
+  return QSize(ToModel(view.width()) + kFrameWidth,
+               ToModel(view.height() - MenuHeight()) + kFrameHeight + menu);
+}
+
+QPoint QtFormView::Growth(const ui::Rect& r) const {
+  const int menu = MenuHeight() > 0 ? kMenuHeight : 0;
+  const int width = r.width - kFrameWidth;
+  const int height = r.height - kFrameHeight - menu;
+  return QPoint(ToView(width) - width, ToView(height) - height);
+}
+
+QPoint QtFormView::ViewPos(const ui::Rect& r) const {
+  // A window placed where it was designed or stored grows to the right and down; a centred one
+  // grows round its centre, over the main window that has grown the first way.
+  QPoint pos(r.left, r.top);
+  if (form_->Position() == ui::FormPosition::Designed) return pos;
+  pos -= Growth(r) / 2;
+  const ui::Application* app = ui::App();
+  const ui::Form* main = app != nullptr ? app->MainForm() : nullptr;
+  if (form_->Position() == ui::FormPosition::MainFormCenter && main != nullptr &&
+      main != form_.get() && main->Visible() && main->Position() == ui::FormPosition::Designed)
+    pos += Growth(main->Bounds()) / 2;
+  return pos;
+}
+
+QPoint QtFormView::ModelPos(const QPoint& view, const QSize& modelSize) const {
+  const QPoint shift = ViewPos(ui::Rect{0, 0, modelSize.width(), modelSize.height()});
+  return view - shift;
 }
 
 void QtFormView::ApplyForm(ui::Prop what) {
@@ -127,8 +178,8 @@ void QtFormView::ApplyFormBounds() {
   if (form_->State() != ui::WindowState::Normal) return;
   const ui::Rect r = form_->Bounds();
   if (r.width <= 0 || r.height <= 0) return;
-  window_->move(r.left, r.top);
-  const QSize size(std::max(1, r.width - kFrameWidth), std::max(1, r.height - FrameHeight()));
+  window_->move(ViewPos(r));
+  const QSize size = ViewSize(r);
   if (form_->Sizeable()) {
     if (window_->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
       window_->setMinimumSize(0, 0);

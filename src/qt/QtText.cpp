@@ -2,7 +2,10 @@
 
 #include "base/Cp1250.h"
 
-#include <QGuiApplication>
+#include <QFontMetricsF>
+#include <algorithm>
+
+#include "ui/Contrast.h"
 
 namespace qtui {
 
@@ -15,9 +18,33 @@ std::string FromQt(const QString& text) {
 }
 
 QFont ProgramFont() {
-  QFont font = QGuiApplication::font();
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;
+}
+
+double FontScale(const QFont& actual) {
+  // Captions of both languages: the wide letters and the accents' height both count.
+  static const QString sample = QStringLiteral(
+      "Konfigura\u010Dn\u00ED n\u00E1stroj \u2013 P\u0158ij\u00EDmat SMS, Uv\u00E1d\u011Bt "
+      "v\u0161e; Mention all inputs, Message when L->H, Phone number 0123456789");
+  const QFontMetricsF want(actual);
+  const QFontMetricsF design(ProgramFont());
+  const double wide = want.horizontalAdvance(sample) / design.horizontalAdvance(sample);
+  const double high = want.height() / design.height();
+  return std::max({1.0, wide, high});
+}
+
+QColor ReadableText(ui::Color color, const QPalette& palette, const QColor& text,
+                    const QColor& background) {
+  if (color == ui::clBlack || color == ui::clWindowText || color == ui::clDefault) return text;
+  if (ui::IsSystemColor(color)) return ResolveColor(color, palette, text);
+  const QColor bg = background.toRgb();
+  const ui::Color readable = ui::ReadableOn(
+      color, ui::RGB(static_cast<uint8_t>(bg.red()), static_cast<uint8_t>(bg.green()),
+                     static_cast<uint8_t>(bg.blue())));
+  return QColor(ui::RedOf(readable), ui::GreenOf(readable), ui::BlueOf(readable));
 }
 
 QString LinesToQt(const std::string& cp1250) {

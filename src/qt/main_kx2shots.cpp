@@ -23,6 +23,7 @@
 #include "qt/QtDesktop.h"
 #include "qt/QtFormView.h"
 #include "qt/QtLoop.h"
+#include "qt/QtText.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication qapp(argc, argv);
   qtui::SetUpDesktopApplication();
+  // The pictures show the windows as designed.
+  QApplication::setFont(qtui::ProgramFont());
 
   bool ok = true;
   {
