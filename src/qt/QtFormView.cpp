@@ -146,6 +146,7 @@ QtFormView::QtFormView(ui::Form& form)
   ApplyForm(ui::Prop::Color);
   ApplyFormBounds();
   for (ui::Control* child : form.Children()) AddTree(*child);
+  ApplyNames();
   ApplyFormVisible();
   ApplyFocus();
 }
@@ -208,6 +209,7 @@ void QtFormView::ControlAdded(ui::Control& control) {
   if (!form_) return;
   SyncScope sync(*this);
   AddTree(control);
+  ScheduleNames();
 }
 
 void QtFormView::ControlRemoved(ui::Control& control) {

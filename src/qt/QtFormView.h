@@ -107,6 +107,10 @@ class QtFormView : public QObject, public ui::FormView {
 
   // The model's colours drawn again on the application's palette.
   void RecolourAll();
+  // Accessible names, descriptions and the labels' buddies (ui/AccessibleNames.h), worked out
+  // again once the captions, hints or places of the window have changed.
+  void ScheduleNames();
+  void ApplyNames();
 
   // Widgets -> model.
   void Act(QObject* source, const std::function<void(ui::Control&)>& action);
@@ -164,6 +168,7 @@ class QtFormView : public QObject, public ui::FormView {
   bool menuPending_ = false;
   std::unordered_map<const ui::MenuItem*, QAction*> menuActions_;  // of the current bar
   bool focusPending_ = false;
+  bool namesPending_ = false;
   bool framePending_ = false;  // shown, not yet painted: PlaceFrame follows the first frame
   std::unordered_map<const ui::Form*, std::unique_ptr<QtFormView>> floating_;
 };

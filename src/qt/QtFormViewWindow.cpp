@@ -1,9 +1,11 @@
 // The form's own window: its title, colour, border, place and size, its state, the focus, the
 // menu bar and the controls' context menus; and the model's changes handed to the bindings.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include "qt/Binding.h"
 #include "qt/QtFormView.h"
 #include "qt/QtText.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Form.h"
 #include "ui/Menu.h"
 
@@ -31,6 +34,7 @@ void QtFormView::ControlChanged(ui::Control& control, ui::Prop what) {
   }
   Binding* binding = Find(&control);
   if (binding == nullptr) return;
+  if (what == ui::Prop::Text || what == ui::Prop::Hint || what == ui::Prop::Bounds) ScheduleNames();
   // The widget the user is acting on is still inside its signal: it learns what the model made
   // of the action once the action is over.
   if (&control == acting_) {
@@ -76,6 +80,42 @@ void QtFormView::ApplyMenuItem(const ui::MenuItem& item, QAction& action) {
   action.setStatusTip(TooltipOf(item.Hint()));
   action.setShortcut(item.ShortCut().empty() ? QKeySequence()
                                              : QKeySequence(ToQt(item.ShortCut())));
+}
+
+// ---- names ----
+
+void QtFormView::ScheduleNames() {
+  if (namesPending_) return;
+  namesPending_ = true;
+  // A change of language retitles every control: one naming after all of them.
+  QTimer::singleShot(0, this, [this] {
+    namesPending_ = false;
+    ApplyNames();
+  });
+}
+
+void QtFormView::ApplyNames() {
+  if (!form_) return;
+  const ui::AccessibleNaming naming = ui::NameControls(*form_);
+  for (const auto& [control, binding] : bindings_) {
+    QWidget* widget = binding->Widget();
+    const auto name = naming.names.find(control);
+    const QString text = name == naming.names.end() ? QString() : ToQt(name->second);
+    widget->setAccessibleName(text);
+    widget->setAccessibleDescription(TooltipOf(control->Hint()));
+    // An editable box's edit part takes the focus for it; a radio group's buttons keep their own
+    // captions.
+    if (QWidget* focus = binding->FocusTarget();
+        focus != widget && qobject_cast<QAbstractButton*>(focus) == nullptr) {
+      focus->setAccessibleName(text);
+      focus->setAccessibleDescription(TooltipOf(control->Hint()));
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      const auto buddy = naming.buddies.find(control);
+      const Binding* field = buddy == naming.buddies.end() ? nullptr : Find(buddy->second);
+      label->setBuddy(field != nullptr ? field->FocusTarget() : nullptr);
+    }
+  }
 }
 
 // ---- the window ----
