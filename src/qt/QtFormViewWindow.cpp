@@ -3,12 +3,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -109,6 +113,14 @@ void QtFormView::ApplyNames() {
         focus != widget && qobject_cast<QAbstractButton*>(focus) == nullptr) {
       focus->setAccessibleName(text);
       focus->setAccessibleDescription(TooltipOf(control->Hint()));
+    }
+    // The edit part of an editable box and the bar of a tab widget are read on their own.
+    QWidget* inner = nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) inner = combo->lineEdit();
+    if (QTabWidget* tabs = binding->Tabs()) inner = tabs->tabBar();
+    if (inner != nullptr) {
+      inner->setAccessibleName(text);
+      inner->setAccessibleDescription(TooltipOf(control->Hint()));
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       const auto buddy = naming.buddies.find(control);

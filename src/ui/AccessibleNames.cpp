@@ -153,7 +153,18 @@ void Walk(const Control& parent, AccessibleNaming& naming, std::vector<const Con
   }
   for (const Control* c : parent.Children()) {
     std::string name;
-    if (c->CanFocus() || IsField(*c)) {
+    if (const auto* pages = dynamic_cast<const PageControl*>(c)) {
+      // The tabs are named by what they offer.
+      for (const TabSheet* page : pages->Pages()) {
+        const std::string caption = SpokenCaption(page->Caption());
+        if (!page->TabVisible() || caption.empty()) continue;
+        name += (name.empty() ? "" : ", ") + caption;
+      }
+      if (!name.empty()) {
+        naming.names[c] = name;
+        order.push_back(c);
+      }
+    } else if (c->CanFocus() || IsField(*c)) {
       name =
           IsField(*c) ? std::string() : SpokenCaption(c->Caption());  // an edit's text is its value
       const bool captionless = name.empty();

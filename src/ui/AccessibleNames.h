@@ -14,8 +14,9 @@ namespace ui {
 class Form;
 
 struct AccessibleNaming {
-  // Every control of the window that can take the focus, with its name: non-empty and unique
-  // within the window. Windows-1250 text without accelerator marks.
+  // Every control of the window that can take the focus (and every page control, named by its
+  // tabs), with its name: non-empty and unique within the window. Windows-1250 text without
+  // accelerator marks.
   std::map<const Control*, std::string> names;
   // The field each label stands for (the label's accelerator key goes there).
   std::map<const Control*, const Control*> buddies;

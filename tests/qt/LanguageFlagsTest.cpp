@@ -41,11 +41,11 @@ TEST(QtLanguageFlags, EachLanguageInTheListShowsItsFlag) {
   ASSERT_EQ(box->count(), 2);
   for (int i = 0; i < 2; ++i) {
     ASSERT_FALSE(box->itemIcon(i).isNull()) << i;
-    const QImage flag = box->itemIcon(i).pixmap(16, 16).toImage();
+    const QImage flag = box->itemIcon(i).pixmap(QSize(16, 16), 1.0).toImage();
     // The flags are not blank: the Czech one is white over red, the British one mostly blue.
     EXPECT_GT(qAlpha(flag.pixel(8, 8)), 0) << i;
   }
-  const QImage czech = box->itemIcon(0).pixmap(16, 16).toImage();
+  const QImage czech = box->itemIcon(0).pixmap(QSize(16, 16), 1.0).toImage();
   EXPECT_GT(qRed(czech.pixel(14, 13)), 150);  // the red band at the bottom right
   EXPECT_LT(qGreen(czech.pixel(14, 13)), 100);
   // On screens that scale, the flag's pixels become blocks of its own colours, not a blur.
