@@ -41,7 +41,7 @@ class ButtonBinding : public Binding {
 
   void Apply(ui::Prop what) override {
     if (what == ui::Prop::Text)
-      static_cast<QAbstractButton*>(widget_)->setText(ToQt(control_.Text()));
+      static_cast<QAbstractButton*>(widget_)->setText(Caption());
     else
       Binding::Apply(what);
   }

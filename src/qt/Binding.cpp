@@ -113,6 +113,14 @@ void Binding::ApplyPalette(bool field) {
   }
 }
 
+QString Binding::Caption() const {
+  return view_.ShownCaption(control_);
+}
+
+bool Binding::Keyed() const {
+  return view_.keyed_.count(&control_) != 0;
+}
+
 void Binding::Select(QLineEdit& edit, int start, int length) {
   if (length > 0)
     edit.setSelection(start, length);

@@ -12,8 +12,11 @@
 // view is destroyed. Destroy views before the QApplication.
 
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -111,6 +114,8 @@ class QtFormView : public QObject, public ui::FormView {
   // again once the captions, hints or places of the window have changed.
   void ScheduleNames();
   void ApplyNames();
+  // A control's caption as shown: with the accelerator key given to it (ui/AccessKeys.h).
+  QString ShownCaption(const ui::Control& control) const;
 
   // Widgets -> model.
   void Act(QObject* source, const std::function<void(ui::Control&)>& action);
@@ -169,6 +174,7 @@ class QtFormView : public QObject, public ui::FormView {
   std::unordered_map<const ui::MenuItem*, QAction*> menuActions_;  // of the current bar
   bool focusPending_ = false;
   bool namesPending_ = false;
+  std::map<const ui::Control*, std::string> keyed_;  // captions with their accelerator keys
   bool framePending_ = false;  // shown, not yet painted: PlaceFrame follows the first frame
   std::unordered_map<const ui::Form*, std::unique_ptr<QtFormView>> floating_;
 };

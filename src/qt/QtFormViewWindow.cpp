@@ -21,6 +21,7 @@
 #include "qt/Binding.h"
 #include "qt/QtFormView.h"
 #include "qt/QtText.h"
+#include "ui/AccessKeys.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Form.h"
 #include "ui/Menu.h"
@@ -38,7 +39,9 @@ void QtFormView::ControlChanged(ui::Control& control, ui::Prop what) {
   }
   Binding* binding = Find(&control);
   if (binding == nullptr) return;
-  if (what == ui::Prop::Text || what == ui::Prop::Hint || what == ui::Prop::Bounds) ScheduleNames();
+  if (what == ui::Prop::Text || what == ui::Prop::Hint || what == ui::Prop::Bounds ||
+      what == ui::Prop::Visible || what == ui::Prop::TabVisible)
+    ScheduleNames();
   // The widget the user is acting on is still inside its signal: it learns what the model made
   // of the action once the action is over.
   if (&control == acting_) {
@@ -101,6 +104,18 @@ void QtFormView::ScheduleNames() {
 void QtFormView::ApplyNames() {
   if (!form_) return;
   const ui::AccessibleNaming naming = ui::NameControls(*form_);
+  std::map<const ui::Control*, std::string> keyed = ui::AssignAccessKeys(*form_, naming);
+  std::swap(keyed, keyed_);
+  {
+    SyncScope sync(*this);
+    for (const auto& [control, binding] : bindings_) {
+      const auto was = keyed.find(control);
+      const auto now = keyed_.find(control);
+      const bool same = (was == keyed.end()) == (now == keyed_.end()) &&
+                        (now == keyed_.end() || was->second == now->second);
+      if (!same) binding->Apply(ui::Prop::Text);
+    }
+  }
   for (const auto& [control, binding] : bindings_) {
     QWidget* widget = binding->Widget();
     const auto name = naming.names.find(control);
@@ -128,6 +143,11 @@ void QtFormView::ApplyNames() {
       label->setBuddy(field != nullptr ? field->FocusTarget() : nullptr);
     }
   }
+}
+
+QString QtFormView::ShownCaption(const ui::Control& control) const {
+  const auto it = keyed_.find(&control);
+  return ToQt(it != keyed_.end() ? it->second : control.Text());
 }
 
 // ---- the window ----

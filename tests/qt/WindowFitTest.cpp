@@ -175,10 +175,12 @@ class FitCheck {
     if (auto* label = qobject_cast<QLabel*>(w)) {
       if (label->text().isEmpty()) return;
       const QRect room = label->contentsRect();
-      const QSize need = label->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2),
-                                                             Qt::TextWordWrap, label->text())
-                                                 .size()
-                                           : fm.size(0, label->text());
+      const QSize need =
+          label->wordWrap()
+              ? fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2),
+                                Qt::TextWordWrap | Qt::TextShowMnemonic, label->text())
+                    .size()
+              : fm.size(Qt::TextShowMnemonic, label->text());
       Needs(control, label->text(), need, room.size());
       if (!label->wordWrap() && !label->text().contains('\n') &&
           (label->alignment() & Qt::AlignLeft) != 0)
