@@ -58,6 +58,10 @@ TEST(QtAccessKeys, ALabelsKeyLeadsIntoItsFieldAndAButtonsKeyPressesIt) {
   // The button shows itself pressed for a moment before it clicks.
   for (int i = 0; i < 50 && clicks == 0; ++i) QTest::qWait(20);
   EXPECT_EQ(clicks, 1);
+  // A caption that changes gets its letter anew.
+  button->SetText("Disconnect");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shownButton->text(), QStringLiteral("&Disconnect"));
 
   view.reset();
   delete form;
