@@ -76,7 +76,7 @@ void Binding::Apply(ui::Prop what) {
       ApplyColors();
       break;
     case ui::Prop::Bounds:
-      w->setGeometry(view_.ToView(c.Bounds()));
+      w->setGeometry(view_.Placed(c));
       break;
     default:
       break;

@@ -424,7 +424,19 @@ void QtFormView::WindowGeometryChanged() {
   if (syncing_ > 0 || !form_ || !window_->isVisible()) return;
   if (form_->State() != ui::WindowState::Normal || window_->windowState() != Qt::WindowNoState)
     return;
-  const QSize size = ModelSize(window_->size());
+  QSize size = ModelSize(window_->size());
+  if (Grower() != nullptr) {
+    // The room beyond the window's size is the view's: the model keeps its size.
+    const ui::Rect r = form_->Bounds();
+    const QSize extra = (window_->size() - ViewSize(r)).expandedTo(QSize(0, 0));
+    if (extra != extra_) {
+      extra_ = extra;
+      SyncScope sync(*this);
+      for (ui::Control* child : form_->Children())
+        if (Binding* binding = Find(child)) binding->Apply(ui::Prop::Bounds);
+    }
+    size = QSize(r.width, r.height);
+  }
   const QPoint pos = ModelPos(window_->pos(), size);
   const QPointer<QtFormView> self(this);
   Act(window_, [&](ui::Control& c) { c.SetBounds(pos.x(), pos.y(), size.width(), size.height()); });

@@ -12,6 +12,7 @@
 // view is destroyed. Destroy views before the QApplication.
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <map>
@@ -66,6 +67,9 @@ class QtFormView : public QObject, public ui::FormView {
   QRect ToView(const ui::Rect& r) const;
   int ToView(int v) const;
   int ToModel(int v) const;
+  // Where a control is shown: scaled, and for a window made larger than its size (Grower) moved
+  // or grown with the room it got.
+  QRect Placed(const ui::Control& control) const;
 
   // Shows the window application-modal (QtLoop::ShowModal).
   void ShowModalWindow();
@@ -154,9 +158,14 @@ class QtFormView : public QObject, public ui::FormView {
   QPoint ViewPos(const ui::Rect& r) const;
   QPoint ModelPos(const QPoint& view, const QSize& modelSize) const;
   int MenuHeight() const;
+  // A window of fixed size with pages on it may still be made larger (never smaller): its page
+  // control takes the room, what lies below it or to its right moves with the edges. The model
+  // keeps the window's size; the room is the view's (extra_).
+  const ui::Control* Grower() const;
 
   ui::Ref<ui::Form> form_;  // null once the form is destroyed
   double scale_ = 1.0;
+  QSize extra_{0, 0};
   std::unique_ptr<Filter> filter_;
   QWidget* window_ = nullptr;
   QVBoxLayout* layout_ = nullptr;

@@ -23,6 +23,7 @@
 #include "qt/QtText.h"
 #include "ui/AccessKeys.h"
 #include "ui/AccessibleNames.h"
+#include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Menu.h"
 
@@ -167,6 +168,24 @@ QRect QtFormView::ToView(const ui::Rect& r) const {
   return QRect(left, top, ToView(r.left + r.width) - left, ToView(r.top + r.height) - top);
 }
 
+const ui::Control* QtFormView::Grower() const {
+  if (!form_ || form_->Sizeable()) return nullptr;
+  for (const ui::Control* c : form_->Children())
+    if (dynamic_cast<const ui::PageControl*>(c) != nullptr && c->Visible()) return c;
+  return nullptr;
+}
+
+QRect QtFormView::Placed(const ui::Control& control) const {
+  const QRect r = ToView(control.Bounds());
+  const ui::Control* grower = extra_.width() <= 0 && extra_.height() <= 0 ? nullptr : Grower();
+  if (grower == nullptr || control.Parent() != form_.get()) return r;
+  if (&control == grower) return r.adjusted(0, 0, extra_.width(), extra_.height());
+  const ui::Rect g = grower->Bounds();
+  if (control.Top() >= g.Bottom()) return r.translated(0, extra_.height());
+  if (control.Left() >= g.Right()) return r.translated(extra_.width(), 0);
+  return r;
+}
+
 int QtFormView::MenuHeight() const {
   return menuBar_ != nullptr && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0;
 }
@@ -258,6 +277,10 @@ void QtFormView::ApplyFormBounds() {
       window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     window_->resize(size);
+  } else if (Grower() != nullptr) {
+    window_->setMinimumSize(size);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_->resize(size + extra_);
   } else {
     // A window whose border does not size keeps the size the model gives it: the user cannot
     // drag it larger into an empty frame.

@@ -405,12 +405,48 @@ TEST_F(DesktopWindows, DialogsOpenOverTheMainWindowAndFixedWindowsKeepTheirSize)
       continue;
     }
     ++fixed;
+    if (form == &m) {
+      // The main window may be made larger, never smaller.
+      EXPECT_EQ(window->minimumSize(), window->size());
+      EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+      continue;
+    }
     EXPECT_TRUE(pinned) << form->Name() << " can be resized: " << SizeText(window->minimumSize())
                         << " to " << SizeText(window->maximumSize());
     EXPECT_FALSE(maximise) << form->Name() << " offers to maximise";
   }
   EXPECT_GE(fixed, 4);
   m.VQelTerminal1->SetDocked(true);
+}
+
+// Made larger, the main window gives the room to its pages; what lies below them moves down with
+// the bottom edge, and the model keeps the window's own size. Smaller it cannot be made.
+TEST_F(DesktopWindows, TheMainWindowMadeLargerGrowsItsPagesAndNeverShrinks) {
+  TFormMain& m = program.Main();
+  qtui::QtFormView* view = ViewOf(m);
+  QWidget* window = view->Window();
+  const QSize designed = window->size();
+  const ui::Rect model = m.Bounds();
+  QWidget* pages = view->WidgetOf(*m.PageControl1);
+  QWidget* connect = view->WidgetOf(*m.BtnConnect);
+  const QRect pagesBefore = pages->geometry();
+  const QRect connectBefore = connect->geometry();
+
+  window->resize(designed + QSize(200, 120));
+  Settle();
+  EXPECT_EQ(pages->geometry(), pagesBefore.adjusted(0, 0, 200, 120));
+  EXPECT_EQ(connect->geometry(), connectBefore.translated(0, 120));
+  EXPECT_EQ(m.Width(), model.width);
+  EXPECT_EQ(m.Height(), model.height);
+  std::set<std::string> faults;
+  FitCheck("FormMain grown", "en", faults).Tree(*view, m);
+  EXPECT_TRUE(faults.empty()) << *faults.begin();
+
+  window->resize(designed - QSize(100, 100));
+  Settle();
+  EXPECT_EQ(window->size(), designed);
+  EXPECT_EQ(pages->geometry(), pagesBefore);
+  EXPECT_EQ(connect->geometry(), connectBefore);
 }
 
 }  // namespace
