@@ -3,7 +3,10 @@
 #include "base/Cp1250.h"
 
 #include <QFontMetricsF>
+#include <QProxyStyle>
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "ui/Contrast.h"
 
@@ -34,6 +37,42 @@ double FontScale(const QFont& actual) {
   const double wide = want.horizontalAdvance(sample) / design.horizontalAdvance(sample);
   const double high = want.height() / design.height();
   return std::max({1.0, wide, high});
+}
+
+namespace {
+
+class ScaledBoxes : public QProxyStyle {
+ public:
+  explicit ScaledBoxes(double scale) : scale_(scale) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int size = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing:
+        return static_cast<int>(std::lround(size * scale_));
+      default:
+        return size;
+    }
+  }
+
+ private:
+  double scale_;
+};
+
+}  // namespace
+
+QStyle* BoxStyle(double scale) {
+  if (scale < 1.05) return nullptr;
+  // Kept for the program's lifetime: widgets of windows being deleted later still draw with it.
+  static std::map<int, QStyle*> styles;
+  QStyle*& style = styles[static_cast<int>(std::lround(scale * 100))];
+  if (style == nullptr) style = new ScaledBoxes(scale);
+  return style;
 }
 
 QColor ReadableText(ui::Color color, const QPalette& palette, const QColor& text,

@@ -10,6 +10,8 @@
 
 #include "ui/Types.h"
 
+class QStyle;
+
 namespace qtui {
 
 QString ToQt(const std::string& cp1250);
@@ -32,6 +34,11 @@ QFont ProgramFont();
 // How much larger than the design face `actual` sets text (widths and heights of a sample in
 // both languages, whichever grew more); never below 1, so a small face keeps the design's size.
 double FontScale(const QFont& actual);
+
+// The style that draws the boxes of check boxes and radio buttons `scale` times their usual size,
+// so that they grow with the text beside them (one per scale, for the program's lifetime); null
+// for a scale of about 1.
+QStyle* BoxStyle(double scale);
 
 // A model font colour as it is drawn on `background`. Black, the window-text colour and the
 // default are the palette's own text colour (`text`); any other colour keeps its meaning but is
