@@ -59,6 +59,7 @@ def Run(kx2init):
     runtime = os.path.join(home, "runtime")
     os.mkdir(runtime, 0o700)
     children = []
+    bus_pid = 0
     try:
         # A display of our own, away from the numbers desktops and xvfb-run take first.
         number = next(n for n in range(140, 400) if not os.path.exists("/tmp/.X%d-lock" % n))
@@ -107,7 +108,7 @@ def Run(kx2init):
                 child.wait(5)
             except subprocess.TimeoutExpired:
                 child.kill()
-        if "bus_pid" in locals() and bus_pid > 0:
+        if bus_pid > 0:
             try:
                 os.kill(bus_pid, 15)
             except OSError:
