@@ -453,7 +453,7 @@ void QtFormView::PlaceFrame() {
   // Without a frame (no window manager, offscreen) the window already sits where it belongs.
   const QPoint frame = window_->frameGeometry().topLeft();
   if (frame == window_->geometry().topLeft()) return;
-  const QPoint wanted = ViewPos(form_->Bounds());
+  const QPoint wanted = OnDesktop(ViewPos(form_->Bounds()), window_->size());
   if (frame == wanted) return;
   SyncScope sync(*this);
   window_->move(wanted);

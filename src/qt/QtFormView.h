@@ -157,6 +157,8 @@ class QtFormView : public QObject, public ui::FormView {
   // Where the window of the model's rectangle `r` is shown, and back (ViewPos).
   QPoint ViewPos(const ui::Rect& r) const;
   QPoint ModelPos(const QPoint& view, const QSize& modelSize) const;
+  // `pos` moved so that a window of `size` lies on the desktop's work area.
+  QPoint OnDesktop(QPoint pos, const QSize& size) const;
   int MenuHeight() const;
   // A window of fixed size with pages on it may still be made larger (never smaller): its page
   // control takes the room, what lies below it or to its right moves with the edges. The model

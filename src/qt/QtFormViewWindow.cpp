@@ -223,6 +223,18 @@ QPoint QtFormView::ViewPos(const ui::Rect& r) const {
   return pos;
 }
 
+QPoint QtFormView::OnDesktop(QPoint pos, const QSize& size) const {
+  // The model fits its windows into the work area by its own sizes; grown, a window may reach
+  // past it, and is moved back in (as far as it fits).
+  ui::Application* app = ui::App();
+  if (app == nullptr || scale_ <= 1.0 || form_->HostDockSite() != nullptr) return pos;
+  const ui::Rect area = app->GetDesktop().WorkArea();
+  const QSize outer = size + QSize(kFrameWidth, kFrameHeight);
+  pos.setX(std::max(area.left, std::min(pos.x(), area.left + area.width - outer.width())));
+  pos.setY(std::max(area.top, std::min(pos.y(), area.top + area.height - outer.height())));
+  return pos;
+}
+
 QPoint QtFormView::ModelPos(const QPoint& view, const QSize& modelSize) const {
   const QPoint shift = ViewPos(ui::Rect{0, 0, modelSize.width(), modelSize.height()});
   return view - shift;
@@ -269,8 +281,8 @@ void QtFormView::ApplyFormBounds() {
   if (form_->State() != ui::WindowState::Normal) return;
   const ui::Rect r = form_->Bounds();
   if (r.width <= 0 || r.height <= 0) return;
-  window_->move(ViewPos(r));
   const QSize size = ViewSize(r);
+  window_->move(OnDesktop(ViewPos(r), size + extra_));
   if (form_->Sizeable()) {
     if (window_->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
       window_->setMinimumSize(0, 0);

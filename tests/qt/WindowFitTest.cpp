@@ -442,6 +442,17 @@ TEST_F(DesktopWindows, TheMainWindowMadeLargerGrowsItsPagesAndNeverShrinks) {
   FitCheck("FormMain grown", "en", faults).Tree(*view, m);
   EXPECT_TRUE(faults.empty()) << *faults.begin();
 
+  // Placed near the work area's corner, the grown window is moved back onto it; the model keeps
+  // where it was put.
+  const ui::Rect area = program.App().GetDesktop().WorkArea();
+  m.SetBounds(area.Right() - 100, area.Bottom() - 100, model.width, model.height);
+  Settle();
+  EXPECT_LE(window->frameGeometry().right(), area.Right());
+  EXPECT_LE(window->frameGeometry().bottom(), area.Bottom());
+  EXPECT_EQ(m.Left(), area.Right() - 100);
+  m.SetBounds(model.left, model.top, model.width, model.height);
+  Settle();
+
   window->resize(designed - QSize(100, 100));
   Settle();
   EXPECT_EQ(window->size(), designed);
