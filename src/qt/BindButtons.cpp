@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 #include <vector>
 
@@ -41,7 +42,7 @@ class ButtonBinding : public Binding {
 
   void Apply(ui::Prop what) override {
     if (what == ui::Prop::Text)
-      static_cast<QAbstractButton*>(widget_)->setText(ToQt(control_.Text()));
+      static_cast<QAbstractButton*>(widget_)->setText(Caption());
     else
       Binding::Apply(what);
   }
@@ -66,6 +67,7 @@ class CheckBoxBinding : public ButtonBinding {
   QWidget* Make(QWidget* container) override {
     auto* check = new QCheckBox(container);
     check->setTristate(true);  // to show the greyed state; the model does the cycling
+    if (QStyle* boxes = BoxStyle(view_.Scale())) check->setStyle(boxes);
     return check;
   }
 };
@@ -86,6 +88,7 @@ class RadioButtonBinding : public ButtonBinding {
   QWidget* Make(QWidget* container) override {
     auto* radio = new QRadioButton(container);
     radio->setAutoExclusive(false);  // the model unchecks the siblings
+    if (QStyle* boxes = BoxStyle(view_.Scale())) radio->setStyle(boxes);
     return radio;
   }
 };
@@ -161,6 +164,7 @@ class RadioGroupBinding : public GroupBoxBinding {
     for (int i = 0; i < count; ++i) {
       auto* radio = new QRadioButton(ToQt(items[i]), box);
       radio->setAutoExclusive(false);
+      if (QStyle* boxes = BoxStyle(view_.Scale())) radio->setStyle(boxes);
       grid->addWidget(radio, i % rows, i / rows);  // column by column, as the platform fills them
       Watch(radio);
       QObject::connect(radio, &QAbstractButton::clicked, view, [view, box, i] {

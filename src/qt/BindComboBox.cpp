@@ -16,6 +16,19 @@ namespace qtui {
 
 namespace {
 
+// The items' pictures are small pixel drawings: on a screen that scales them, each pixel becomes
+// a block of pixels (nearest neighbour) instead of a blur, at the common scale factors.
+QIcon SharpIcon(const QImage& picture) {
+  QIcon icon;
+  for (const double factor : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    const QSize size(static_cast<int>(picture.width() * factor + 0.5),
+                     static_cast<int>(picture.height() * factor + 0.5));
+    icon.addPixmap(QPixmap::fromImage(
+        picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy()));
+  }
+  return icon;
+}
+
 class ComboBoxBinding : public Binding {
  public:
   using Binding::Binding;
@@ -108,7 +121,7 @@ class ComboBoxBinding : public Binding {
         continue;
       const QImage picture(reinterpret_cast<const uchar*>(image.argb.data()), image.width,
                            image.height, image.width * 4, QImage::Format_ARGB32);
-      combo->setItemIcon(static_cast<int>(i), QIcon(QPixmap::fromImage(picture.copy())));
+      combo->setItemIcon(static_cast<int>(i), SharpIcon(picture));
     }
     ApplyItemIndex();
     ApplyText();  // clearing the list cleared an editable box's text

@@ -70,7 +70,9 @@ class LabelBinding : public Binding {
 
   void Apply(ui::Prop what) override {
     if (what == ui::Prop::Text)
-      static_cast<QLabel*>(widget_)->setText(WithoutMnemonic(ToQt(control_.Text())));
+      // A label shows its accelerator only when it leads into a field (its buddy).
+      static_cast<QLabel*>(widget_)->setText(Keyed() ? Caption()
+                                                     : WithoutMnemonic(ToQt(control_.Text())));
     else
       Binding::Apply(what);
   }

@@ -76,7 +76,7 @@ class TabSheetBinding : public Binding {
   void Apply(ui::Prop what) override {
     switch (what) {
       case ui::Prop::Text:
-        if (const int index = Index(); index >= 0) tabs_->setTabText(index, ToQt(control_.Text()));
+        if (const int index = Index(); index >= 0) tabs_->setTabText(index, Caption());
         break;
       case ui::Prop::Visible:
       case ui::Prop::Bounds:

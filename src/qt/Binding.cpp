@@ -76,7 +76,7 @@ void Binding::Apply(ui::Prop what) {
       ApplyColors();
       break;
     case ui::Prop::Bounds:
-      w->setGeometry(c.Left(), c.Top(), c.Width(), c.Height());
+      w->setGeometry(view_.Placed(c));
       break;
     default:
       break;
@@ -88,22 +88,21 @@ void Binding::ApplyPalette(bool field) {
   QWidget* w = widget_;
   const QPalette defaults = QApplication::palette(w);
   QPalette palette = defaults;
-  const QColor text = ResolveColor(c.FontColor(), defaults, defaults.color(QPalette::Text));
-  bool fill = false;
+  // Only a colour of its own is painted behind a control that is not a field; otherwise it shows
+  // what it sits on.
+  const bool fill = !field && c.BackColor() != ui::clBtnFace && c.BackColor() != ui::clDefault;
+  const QPalette::ColorRole backRole = field ? QPalette::Base : QPalette::Window;
+  const QColor back = field || fill
+                          ? ResolveColor(c.BackColor(), defaults, defaults.color(backRole))
+                          : defaults.color(backRole);
+  const QColor text = ReadableText(
+      c.FontColor(), defaults, defaults.color(field ? QPalette::Text : QPalette::WindowText), back);
   // Disabled widgets keep the style's greyed look.
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     palette.setColor(group, QPalette::WindowText, text);
     palette.setColor(group, QPalette::Text, text);
     palette.setColor(group, QPalette::ButtonText, text);
-    if (field) {
-      palette.setColor(group, QPalette::Base,
-                       ResolveColor(c.BackColor(), defaults, defaults.color(QPalette::Base)));
-    } else if (c.BackColor() != ui::clBtnFace && c.BackColor() != ui::clDefault) {
-      // Only a colour of its own is painted; otherwise the control shows what it sits on.
-      palette.setColor(group, QPalette::Window,
-                       ResolveColor(c.BackColor(), defaults, defaults.color(QPalette::Window)));
-      fill = true;
-    }
+    if (field || fill) palette.setColor(group, backRole, back);
   }
   w->setPalette(palette);
   if (!field) w->setAutoFillBackground(fill);
@@ -118,6 +117,14 @@ void Binding::ApplyPalette(bool field) {
     font.setFixedPitch(true);
     w->setFont(font);
   }
+}
+
+QString Binding::Caption() const {
+  return view_.ShownCaption(control_);
+}
+
+bool Binding::Keyed() const {
+  return view_.keyed_.count(&control_) != 0;
 }
 
 void Binding::Select(QLineEdit& edit, int start, int length) {

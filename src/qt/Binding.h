@@ -11,6 +11,7 @@
 #include "ui/Control.h"
 
 class QLineEdit;
+class QString;
 class QObject;
 class QTabWidget;
 class QWidget;
@@ -59,6 +60,9 @@ class Binding {
   void ApplyPalette(bool field);
   // A one-line text's selection as the model has it (a caret when nothing is selected).
   static void Select(QLineEdit& edit, int start, int length);
+  // The caption as shown, with the accelerator key the window gave it.
+  QString Caption() const;
+  bool Keyed() const;
   // Qt's limit for the model's maximum length (0: none).
   static int QtMaxLength(int max) { return max > 0 ? max : 32767; }
 

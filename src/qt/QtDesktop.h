@@ -3,6 +3,7 @@
 // builds them (kx2init, the screenshots, the desktop benchmarks): one place, so that what they
 // show and measure is what kx2init shows.
 
+#include <QPalette>
 #include <memory>
 #include <vector>
 
@@ -16,9 +17,13 @@ namespace qtui {
 class QtFormView;
 
 // Qt's application-wide settings for the windows (call after QApplication exists): the model
-// closes windows and ends the program, and the windows are laid out for an 8-point sans-serif
-// face at 96 pixels per inch.
+// closes windows and ends the program. The desktop's face and palette are kept: the views scale
+// the windows to the face and draw the model's colours readably on the palette.
 void SetUpDesktopApplication();
+
+// A dark palette as dark desktop themes have it (light text on near-black fields), for the
+// pictures and tests that check the windows under one.
+QPalette DarkPalette();
 
 // The Qt views of an application's windows, each made the first time its window is shown, the
 // main window's at once; the desktop's work area is told to the application. Destroy before the

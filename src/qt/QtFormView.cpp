@@ -1,5 +1,6 @@
 #include "qt/QtFormView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -58,6 +59,10 @@ class QtFormView::TopWindow : public QWidget {
 
  protected:
   bool event(QEvent* event) override {
+    // The desktop's palette changed: the controls' own colours are worked out against it again.
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+      if (QtFormView* view = view_) view->RecolourAll();
+    }
     // By the first frame the window manager has framed the window: its frame is known now.
     if (event->type() == QEvent::Paint) {
       if (QtFormView* view = view_; view != nullptr && view->framePending_) {
@@ -123,7 +128,10 @@ void QtFormView::Act(QObject* source, const std::function<void(ui::Control&)>& a
 
 // ---- lifetime ----
 
-QtFormView::QtFormView(ui::Form& form) : form_(&form), filter_(std::make_unique<Filter>(this)) {
+QtFormView::QtFormView(ui::Form& form)
+    : form_(&form),
+      scale_(FontScale(QApplication::font())),
+      filter_(std::make_unique<Filter>(this)) {
   SyncScope sync(*this);
   window_ = new TopWindow(this);
   window_->setObjectName(ToQt(form.Name()));
@@ -144,6 +152,7 @@ QtFormView::QtFormView(ui::Form& form) : form_(&form), filter_(std::make_unique<
   ApplyForm(ui::Prop::Color);
   ApplyFormBounds();
   for (ui::Control* child : form.Children()) AddTree(*child);
+  ApplyNames();
   ApplyFormVisible();
   ApplyFocus();
 }
@@ -168,6 +177,13 @@ void QtFormView::FormGone() {
   owners_.clear();
   SyncScope sync(*this);
   window_->hide();
+}
+
+void QtFormView::RecolourAll() {
+  if (!form_) return;
+  SyncScope sync(*this);
+  ApplyForm(ui::Prop::Color);
+  for (const auto& [control, binding] : bindings_) binding->Apply(ui::Prop::FontColor);
 }
 
 QWidget* QtFormView::WidgetOf(const ui::Control& control) const {
@@ -199,6 +215,7 @@ void QtFormView::ControlAdded(ui::Control& control) {
   if (!form_) return;
   SyncScope sync(*this);
   AddTree(control);
+  ScheduleNames();
 }
 
 void QtFormView::ControlRemoved(ui::Control& control) {
@@ -435,12 +452,22 @@ void QtFormView::WindowGeometryChanged() {
   if (syncing_ > 0 || !form_ || !window_->isVisible()) return;
   if (form_->State() != ui::WindowState::Normal || window_->windowState() != Qt::WindowNoState)
     return;
-  const QPoint pos = window_->pos();
-  const QSize size = window_->size();
+  QSize size = ModelSize(window_->size());
+  if (Grower() != nullptr) {
+    // The room beyond the window's size is the view's: the model keeps its size.
+    const ui::Rect r = form_->Bounds();
+    const QSize extra = (window_->size() - ViewSize(r)).expandedTo(QSize(0, 0));
+    if (extra != extra_) {
+      extra_ = extra;
+      SyncScope sync(*this);
+      for (ui::Control* child : form_->Children())
+        if (Binding* binding = Find(child)) binding->Apply(ui::Prop::Bounds);
+    }
+    size = QSize(r.width, r.height);
+  }
+  const QPoint pos = ModelPos(window_->pos(), size);
   const QPointer<QtFormView> self(this);
-  Act(window_, [&](ui::Control& c) {
-    c.SetBounds(pos.x(), pos.y(), size.width() + kFrameWidth, size.height() + FrameHeight());
-  });
+  Act(window_, [&](ui::Control& c) { c.SetBounds(pos.x(), pos.y(), size.width(), size.height()); });
   // The model may have refused the size (OnCanResize).
   if (!self || !form_) return;
   SyncScope sync(*this);
@@ -454,10 +481,10 @@ void QtFormView::PlaceFrame() {
   // Without a frame (no window manager, offscreen) the window already sits where it belongs.
   const QPoint frame = window_->frameGeometry().topLeft();
   if (frame == window_->geometry().topLeft()) return;
-  const ui::Rect r = form_->Bounds();
-  if (frame == QPoint(r.left, r.top)) return;
+  const QPoint wanted = OnDesktop(ViewPos(form_->Bounds()), window_->size());
+  if (frame == wanted) return;
   SyncScope sync(*this);
-  window_->move(r.left, r.top);
+  window_->move(wanted);
 }
 
 void QtFormView::WindowStateChanged() {

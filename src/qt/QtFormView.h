@@ -12,8 +12,12 @@
 // view is destroyed. Destroy views before the QApplication.
 
 #include <QObject>
+#include <QSize>
+#include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +26,9 @@
 #include "ui/Ref.h"
 
 class QAction;
+class QPoint;
+class QRect;
+class QSize;
 class QKeyEvent;
 class QMenuBar;
 class QVBoxLayout;
@@ -52,6 +59,17 @@ class QtFormView : public QObject, public ui::FormView {
   // The widget that shows a control (for a tab sheet, its page), or null.
   QWidget* WidgetOf(const ui::Control& control) const;
   QMenuBar* MenuBar() const { return menuBar_; }
+
+  // The windows are laid out for the design face (ProgramFont); with a larger face every
+  // position and size grows by the ratio of the faces' metrics (FontScale), so that what fitted
+  // still fits. The model keeps its own units: only the view multiplies.
+  double Scale() const { return scale_; }
+  QRect ToView(const ui::Rect& r) const;
+  int ToView(int v) const;
+  int ToModel(int v) const;
+  // Where a control is shown: scaled, and for a window made larger than its size (Grower) moved
+  // or grown with the room it got.
+  QRect Placed(const ui::Control& control) const;
 
   // Shows the window application-modal (QtLoop::ShowModal).
   void ShowModalWindow();
@@ -98,6 +116,15 @@ class QtFormView : public QObject, public ui::FormView {
   void ApplyMenuItem(const ui::MenuItem& item, QAction& action);
   void ScheduleMenuRebuild();
 
+  // The model's colours drawn again on the application's palette.
+  void RecolourAll();
+  // Accessible names, descriptions and the labels' buddies (ui/AccessibleNames.h), worked out
+  // again once the captions, hints or places of the window have changed.
+  void ScheduleNames();
+  void ApplyNames();
+  // A control's caption as shown: with the accelerator key given to it (ui/AccessKeys.h).
+  QString ShownCaption(const ui::Control& control) const;
+
   // Widgets -> model.
   void Act(QObject* source, const std::function<void(ui::Control&)>& action);
   void Resync(QObject* source, const std::vector<ui::Prop>& held);
@@ -125,10 +152,26 @@ class QtFormView : public QObject, public ui::FormView {
   static constexpr int kMenuHeight = ui::Form::kMenuHeight;
   // Window decorations as the model's border style asks for them.
   void ApplyBorder();
-  // Height difference between the model's outer size and the Qt window.
-  int FrameHeight() const;
+  // The Qt window's size for the model's outer size, and back; the menu bar has the height Qt
+  // gives it.
+  QSize ViewSize(const ui::Rect& r) const;
+  QSize ModelSize(const QSize& view) const;
+  // How much larger than its client area in the model a window of the model's size `r` is here.
+  QPoint Growth(const ui::Rect& r) const;
+  // Where the window of the model's rectangle `r` is shown, and back (ViewPos).
+  QPoint ViewPos(const ui::Rect& r) const;
+  QPoint ModelPos(const QPoint& view, const QSize& modelSize) const;
+  // `pos` moved so that a window of `size` lies on the desktop's work area.
+  QPoint OnDesktop(QPoint pos, const QSize& size) const;
+  int MenuHeight() const;
+  // A window of fixed size with pages on it may still be made larger (never smaller): its page
+  // control takes the room, what lies below it or to its right moves with the edges. The model
+  // keeps the window's size; the room is the view's (extra_).
+  const ui::Control* Grower() const;
 
   ui::Ref<ui::Form> form_;  // null once the form is destroyed
+  double scale_ = 1.0;
+  QSize extra_{0, 0};
   std::unique_ptr<Filter> filter_;
   QWidget* window_ = nullptr;
   QVBoxLayout* layout_ = nullptr;
@@ -145,6 +188,8 @@ class QtFormView : public QObject, public ui::FormView {
   bool menuPending_ = false;
   std::unordered_map<const ui::MenuItem*, QAction*> menuActions_;  // of the current bar
   bool focusPending_ = false;
+  bool namesPending_ = false;
+  std::map<const ui::Control*, std::string> keyed_;  // captions with their accelerator keys
   bool framePending_ = false;  // shown, not yet painted: PlaceFrame follows the first frame
   std::unordered_map<const ui::Form*, std::unique_ptr<QtFormView>> floating_;
 };

@@ -1,11 +1,13 @@
 #include "qt/QtHistoryView.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 
 #include "components/VQelTerminalView.h"
 #include "qt/QtText.h"
@@ -14,21 +16,23 @@ namespace qtui {
 
 namespace {
 
-void InsertRun(QTextCursor& cursor, const TerminalRun& run, size_t from) {
+void InsertRun(QTextCursor& cursor, const TerminalRun& run, size_t from, const QPalette& palette) {
   if (from >= run.text.size()) return;
   QTextCharFormat format;
-  format.setForeground(QColor(ui::RedOf(run.color), ui::GreenOf(run.color), ui::BlueOf(run.color)));
+  format.setForeground(ReadableText(run.color, palette, palette.color(QPalette::Text),
+                                    palette.color(QPalette::Base)));
   cursor.insertText(ToQt(run.text.substr(from)), format);
 }
 
 // Appends the line's characters from `skip` on at the cursor.
-void InsertLine(QTextCursor& cursor, const TerminalLine& line, size_t skip) {
+void InsertLine(QTextCursor& cursor, const TerminalLine& line, size_t skip,
+                const QPalette& palette) {
   for (const TerminalRun& run : line.runs) {
     if (skip >= run.text.size()) {
       skip -= run.text.size();
       continue;
     }
-    InsertRun(cursor, run, skip);
+    InsertRun(cursor, run, skip, palette);
     skip = 0;
   }
 }
@@ -47,7 +51,8 @@ QtHistoryView::QtHistoryView(QWidget* parent) : QTextEdit(parent) {
   setUndoRedoEnabled(false);  // nobody can undo what the unit sent; it would only cost memory
   QFont mono(QStringLiteral("DejaVu Sans Mono"));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPixelSize(11);
+  // The design face's size, grown as the windows grow with the desktop's face.
+  mono.setPixelSize(static_cast<int>(std::lround(11 * FontScale(QApplication::font()))));
   setFont(mono);
 }
 
@@ -105,10 +110,10 @@ void QtHistoryView::CatchUp() {
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
-  if (lines_ > 0) InsertLine(cursor, lines[static_cast<size_t>(lines_) - 1], lastChars_);
+  if (lines_ > 0) InsertLine(cursor, lines[static_cast<size_t>(lines_) - 1], lastChars_, palette());
   for (size_t i = static_cast<size_t>(lines_); i < lines.size(); ++i) {
     if (i > 0) cursor.insertBlock();
-    InsertLine(cursor, lines[i], 0);
+    InsertLine(cursor, lines[i], 0, palette());
   }
   cursor.endEditBlock();
   lines_ = static_cast<int>(lines.size());

@@ -2,7 +2,13 @@
 
 #include "base/Cp1250.h"
 
-#include <QGuiApplication>
+#include <QFontMetricsF>
+#include <QProxyStyle>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "ui/Contrast.h"
 
 namespace qtui {
 
@@ -15,9 +21,69 @@ std::string FromQt(const QString& text) {
 }
 
 QFont ProgramFont() {
-  QFont font = QGuiApplication::font();
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;
+}
+
+double FontScale(const QFont& actual) {
+  // Captions of both languages: the wide letters and the accents' height both count.
+  static const QString sample = QStringLiteral(
+      "Konfigura\u010Dn\u00ED n\u00E1stroj \u2013 P\u0158ij\u00EDmat SMS, Uv\u00E1d\u011Bt "
+      "v\u0161e; Mention all inputs, Message when L->H, Phone number 0123456789");
+  const QFontMetricsF want(actual);
+  const QFontMetricsF design(ProgramFont());
+  const double wide = want.horizontalAdvance(sample) / design.horizontalAdvance(sample);
+  const double high = want.height() / design.height();
+  return std::max({1.0, wide, high});
+}
+
+namespace {
+
+class ScaledBoxes : public QProxyStyle {
+ public:
+  explicit ScaledBoxes(double scale) : scale_(scale) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int size = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing:
+        return static_cast<int>(std::lround(size * scale_));
+      default:
+        return size;
+    }
+  }
+
+ private:
+  double scale_;
+};
+
+}  // namespace
+
+QStyle* BoxStyle(double scale) {
+  if (scale < 1.05) return nullptr;
+  // Kept for the program's lifetime: widgets of windows being deleted later still draw with it.
+  static std::map<int, QStyle*> styles;
+  QStyle*& style = styles[static_cast<int>(std::lround(scale * 100))];
+  if (style == nullptr) style = new ScaledBoxes(scale);
+  return style;
+}
+
+QColor ReadableText(ui::Color color, const QPalette& palette, const QColor& text,
+                    const QColor& background) {
+  if (color == ui::clBlack || color == ui::clWindowText || color == ui::clDefault) return text;
+  if (ui::IsSystemColor(color)) return ResolveColor(color, palette, text);
+  const QColor bg = background.toRgb();
+  const ui::Color readable = ui::ReadableOn(
+      color, ui::RGB(static_cast<uint8_t>(bg.red()), static_cast<uint8_t>(bg.green()),
+                     static_cast<uint8_t>(bg.blue())));
+  return QColor(ui::RedOf(readable), ui::GreenOf(readable), ui::BlueOf(readable));
 }
 
 QString LinesToQt(const std::string& cp1250) {

@@ -1,6 +1,8 @@
 // kx2shots: pictures of every window of the desktop program, in both built-in languages, drawn
 // offscreen with the real fonts (for the README, the AppStream metadata and a look at whether
-// the captions fit). Usage: kx2shots OUTPUT_DIR; writes <window>[-<page>]-<cs|en>.png.
+// the captions fit). Usage: kx2shots OUTPUT_DIR [--points N] [--dark]; writes
+// <window>[-<page>]-<cs|en>.png, with the desktop's face at N points instead of the design face
+// and with a dark palette when asked.
 
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "qt/QtDesktop.h"
 #include "qt/QtFormView.h"
 #include "qt/QtLoop.h"
+#include "qt/QtText.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -43,14 +46,30 @@ bool Save(qtui::QtFormView& view, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kx2shots OUTPUT_DIR\n");
+  int points = 0;
+  bool dark = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--points" && i + 1 < argc)
+      points = std::atoi(argv[++i]);
+    else if (arg == "--dark")
+      dark = true;
+    else
+      argc = 0;
+  }
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kx2shots OUTPUT_DIR [--points N] [--dark]\n");
     return 2;
   }
   const std::string out = std::string(argv[1]) + "/";
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication qapp(argc, argv);
   qtui::SetUpDesktopApplication();
+  // The pictures show the windows as designed, or grown for a face of `points`.
+  QFont font = qtui::ProgramFont();
+  if (points > 0) font.setPointSize(points);
+  QApplication::setFont(font);
+  if (dark) QApplication::setPalette(qtui::DarkPalette());
 
   bool ok = true;
   {

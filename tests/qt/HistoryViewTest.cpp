@@ -73,7 +73,7 @@ TEST_F(HistoryView, NewLinesAndTextAreAppendedAndTrimmedLinesDropped) {
   history->Append(" E ", ui::clPurple);
   history->Append("abc", ui::clPurple);
   EXPECT_EQ(text->toPlainText(), Expected());
-  history->Append("def", ui::clRed);
+  history->Append("def", ui::clMaroon);
   history->EndLine();
   history->EndLine();  // an ended history gets an empty line
   Line("+ #", " 86 87 0D");
@@ -87,7 +87,7 @@ TEST_F(HistoryView, NewLinesAndTextAreAppendedAndTrimmedLinesDropped) {
   at.setPosition(third.position() + 5);  // inside "abc"
   EXPECT_EQ(at.charFormat().foreground().color(), QColor(128, 0, 128));
   at.setPosition(third.position() + 8);  // inside "def"
-  EXPECT_EQ(at.charFormat().foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(at.charFormat().foreground().color(), QColor(128, 0, 0));
 
   // Trimming drops lines from the front and leaves the rest alone.
   Mark(text->document()->lastBlock());

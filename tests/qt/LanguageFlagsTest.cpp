@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QImage>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "lang/BuiltinLanguages.h"
 #include "lang/VQelLanguage.h"
@@ -39,13 +41,29 @@ TEST(QtLanguageFlags, EachLanguageInTheListShowsItsFlag) {
   ASSERT_EQ(box->count(), 2);
   for (int i = 0; i < 2; ++i) {
     ASSERT_FALSE(box->itemIcon(i).isNull()) << i;
-    const QImage flag = box->itemIcon(i).pixmap(16, 16).toImage();
+    const QImage flag = box->itemIcon(i).pixmap(QSize(16, 16), 1.0).toImage();
     // The flags are not blank: the Czech one is white over red, the British one mostly blue.
     EXPECT_GT(qAlpha(flag.pixel(8, 8)), 0) << i;
   }
-  const QImage czech = box->itemIcon(0).pixmap(16, 16).toImage();
+  const QImage czech = box->itemIcon(0).pixmap(QSize(16, 16), 1.0).toImage();
   EXPECT_GT(qRed(czech.pixel(14, 13)), 150);  // the red band at the bottom right
   EXPECT_LT(qGreen(czech.pixel(14, 13)), 100);
+  // On screens that scale, the flag's pixels become blocks of its own colours, not a blur.
+  const std::vector<uint32_t>& drawn = combo->ItemImages()[0].argb;
+  const std::set<uint32_t> colours(drawn.begin(), drawn.end());
+  for (const double factor : {1.25, 1.5, 2.0}) {
+    const QImage big = box->itemIcon(0)
+                           .pixmap(QSize(16, 16), factor)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(big.width(), static_cast<int>(16 * factor + 0.5)) << factor;
+    int blurred = 0;
+    for (int y = 0; y < big.height(); ++y)
+      for (int x = 0; x < big.width(); ++x) {
+        if (colours.count(big.pixel(x, y)) == 0) ++blurred;
+      }
+    EXPECT_EQ(blurred, 0) << "at " << factor;
+  }
   language.SetLangCombo(nullptr);
   view.reset();
   delete form;

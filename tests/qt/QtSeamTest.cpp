@@ -166,8 +166,8 @@ TEST_F(QtSeam, ModelChangesShowInTheWidgets) {
   edit->SetText(kCzech);
   EXPECT_EQ(line->text(), kCzechQt);
 
-  edit->SetFontColor(ui::clRed);
-  EXPECT_EQ(line->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+  edit->SetFontColor(ui::clBlue);  // reads on the light palette as it is
+  EXPECT_EQ(line->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::blue));
   edit->SetFontColor(ui::clWindowText);
   EXPECT_EQ(line->palette().color(QPalette::Active, QPalette::Text),
             QApplication::palette(line).color(QPalette::Active, QPalette::Text));

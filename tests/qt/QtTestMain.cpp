@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "qt/QtText.h"
+
 namespace {
 
 QtMessageHandler g_standard = nullptr;
@@ -25,5 +27,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   g_standard = qInstallMessageHandler(QuietMessages);
   QApplication app(argc, argv);
+  // The windows' own sizes unless a test chooses a face: the design face needs no scaling.
+  QApplication::setFont(qtui::ProgramFont());
   return RUN_ALL_TESTS();
 }

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <climits>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -174,10 +175,12 @@ class FitCheck {
     if (auto* label = qobject_cast<QLabel*>(w)) {
       if (label->text().isEmpty()) return;
       const QRect room = label->contentsRect();
-      const QSize need = label->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2),
-                                                             Qt::TextWordWrap, label->text())
-                                                 .size()
-                                           : fm.size(0, label->text());
+      const QSize need =
+          label->wordWrap()
+              ? fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2),
+                                Qt::TextWordWrap | Qt::TextShowMnemonic, label->text())
+                    .size()
+              : fm.size(Qt::TextShowMnemonic, label->text());
       Needs(control, label->text(), need, room.size());
       if (!label->wordWrap() && !label->text().contains('\n') &&
           (label->alignment() & Qt::AlignLeft) != 0)
@@ -231,12 +234,12 @@ qtui::QtFormView* ViewOf(ui::Form& form) {
   return dynamic_cast<qtui::QtFormView*>(form.View());
 }
 
-// The program with a view for each window, started, at the expert level with the terminal
-// shown: the level at which the windows show the most.
-class DesktopWindows : public ::testing::Test {
- protected:
-  DesktopWindows() : oldFont(QApplication::font()), program(TestEnv()) {
-    QApplication::setFont(qtui::ProgramFont());
+// The program with a view for each window, started with the given application face, at the
+// expert level with the terminal shown: the level at which the windows show the most.
+class Desktop {
+ public:
+  explicit Desktop(const QFont& font) : oldFont(QApplication::font()), program(TestEnv()) {
+    QApplication::setFont(font);
     for (ui::Form* form : program.App().Forms())
       views.push_back(std::make_unique<qtui::QtFormView>(*form));
     program.Start();
@@ -247,7 +250,7 @@ class DesktopWindows : public ::testing::Test {
     options.RGroupTerminal->SetItemIndex(1);
     Settle();
   }
-  ~DesktopWindows() override {
+  ~Desktop() {
     int answer = 0;
     program.Main().shutdownHook(TFormMain::SessionMessage::End, answer);
     views.clear();
@@ -271,55 +274,95 @@ class DesktopWindows : public ::testing::Test {
     Settle();
   }
 
+  // Every window in both languages, the main one page by page, the terminal docked and floating.
+  void MeasureAll(const std::string& face, std::set<std::string>& faults) {
+    TFormMain& m = program.Main();
+    ASSERT_TRUE(m.startedUp);
+    ASSERT_TRUE(m.VQelTerminal1->DockSheet() != nullptr &&
+                m.VQelTerminal1->DockSheet()->TabVisible())
+        << "the terminal should be docked and shown at the expert level";
+    const struct {
+      const char* code;
+      std::string name;
+    } languages[] = {{"cs", Win1250("Česky")}, {"en", "English"}};
+    for (const auto& language : languages) {
+      SetLanguage(language.name);
+      const std::string where = face + ", " + language.code;
+      qtui::QtFormView* main = ViewOf(m);
+      ASSERT_NE(main, nullptr);
+      int pages = 0;
+      for (ui::TabSheet* page : m.PageControl1->Pages()) {
+        if (!page->TabVisible()) continue;
+        m.PageControl1->SetActivePage(page);
+        Settle();
+        const std::string name = page->Name().empty() ? std::string("terminal page") : page->Name();
+        FitCheck("FormMain/" + name, where, faults).Tree(*main, m);
+        ++pages;
+      }
+      EXPECT_GE(pages, 5);
+      m.PageControl1->SetActivePage(m.SheetGeneral);
+      for (ui::Form* form : std::vector<ui::Form*>{&program.FormOptions(), &program.FormAbout(),
+                                                   &program.FormAnaIn(), &program.FormProgress(),
+                                                   &program.FormCompare()})
+        Measure(*form, where, faults);
+      m.VQelTerminal1->SetDocked(false);
+      Settle();
+      ui::Form* terminal = m.VQelTerminal1->TermForm();
+      ASSERT_NE(ViewOf(*terminal), nullptr);
+      FitCheck("terminal window", where, faults).Tree(*ViewOf(*terminal), *terminal);
+      m.VQelTerminal1->SetDocked(true);
+      Settle();
+    }
+  }
+
   QFont oldFont;
   qtui::QtLoop loop;
   Program program;
   std::vector<std::unique_ptr<qtui::QtFormView>> views;
 };
 
-TEST_F(DesktopWindows, EveryCaptionFitsAndNoControlOverlapsAnotherInBothLanguages) {
-  TFormMain& m = program.Main();
-  ASSERT_TRUE(m.startedUp);
-  ASSERT_TRUE(m.VQelTerminal1->DockSheet() != nullptr && m.VQelTerminal1->DockSheet()->TabVisible())
-      << "the terminal should be docked and shown at the expert level";
-  std::set<std::string> faults;
+QFont FaceOfPoints(int points) {
+  QFont font = qtui::ProgramFont();
+  font.setPointSize(points);
+  return font;
+}
+
+// The desktop's face from 9 to 16 points (and the design face itself): the windows grow with it
+// and every caption still fits. ctest runs this again at the screen scale factors 1.25, 1.5, 2.
+TEST(WindowFit, EveryCaptionFitsAndNoControlOverlapsAnotherAtEveryFontSizeInBothLanguages) {
   const struct {
-    const char* code;
-    std::string name;
-  } languages[] = {{"cs", Win1250("Česky")}, {"en", "English"}};
-  for (const auto& language : languages) {
-    SetLanguage(language.name);
-    // The main window, page by page (the terminal's page among them).
-    qtui::QtFormView* main = ViewOf(m);
+    std::string face;
+    QFont font;
+  } faces[] = {{"design face", qtui::ProgramFont()},
+               {"9 pt", FaceOfPoints(9)},
+               {"11 pt", FaceOfPoints(11)},
+               {"13 pt", FaceOfPoints(13)},
+               {"16 pt", FaceOfPoints(16)}};
+  std::set<std::string> faults;
+  for (const auto& f : faces) {
+    Desktop desktop(f.font);
+    desktop.MeasureAll(f.face, faults);
+    qtui::QtFormView* main = ViewOf(desktop.program.Main());
     ASSERT_NE(main, nullptr);
-    int pages = 0;
-    for (ui::TabSheet* page : m.PageControl1->Pages()) {
-      if (!page->TabVisible()) continue;
-      m.PageControl1->SetActivePage(page);
-      Settle();
-      const std::string name = page->Name().empty() ? std::string("terminal page") : page->Name();
-      FitCheck("FormMain/" + name, language.code, faults).Tree(*main, m);
-      ++pages;
+    std::printf("%s: scale %.3f, main window %s at %.2f device pixels a pixel\n", f.face.c_str(),
+                main->Scale(), SizeText(main->Window()->size()).c_str(),
+                main->Window()->devicePixelRatioF());
+    if (f.face != "design face") {
+      EXPECT_GT(main->Scale(), 1.0) << f.face;
     }
-    EXPECT_GE(pages, 5);
-    m.PageControl1->SetActivePage(m.SheetGeneral);
-    for (ui::Form* form :
-         std::vector<ui::Form*>{&program.FormOptions(), &program.FormAbout(), &program.FormAnaIn(),
-                                &program.FormProgress(), &program.FormCompare()})
-      Measure(*form, language.code, faults);
-    // The terminal floating in a window of its own.
-    m.VQelTerminal1->SetDocked(false);
-    Settle();
-    ui::Form* terminal = m.VQelTerminal1->TermForm();
-    ASSERT_NE(ViewOf(*terminal), nullptr);
-    FitCheck("terminal window", language.code, faults).Tree(*ViewOf(*terminal), *terminal);
-    m.VQelTerminal1->SetDocked(true);
-    Settle();
   }
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " controls do not fit:" << all;
 }
+
+class DesktopWindows : public ::testing::Test {
+ protected:
+  // A face larger than the design's: the windows have grown, dialogs still open centred.
+  DesktopWindows() : desktop(FaceOfPoints(13)), program(desktop.program) {}
+  Desktop desktop;
+  Program& program;
+};
 
 // Dialogs open centred over the main window wherever it is, as their position says; windows of a
 // fixed size keep it.
@@ -362,12 +405,59 @@ TEST_F(DesktopWindows, DialogsOpenOverTheMainWindowAndFixedWindowsKeepTheirSize)
       continue;
     }
     ++fixed;
+    if (form == &m) {
+      // The main window may be made larger, never smaller.
+      EXPECT_EQ(window->minimumSize(), window->size());
+      EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+      continue;
+    }
     EXPECT_TRUE(pinned) << form->Name() << " can be resized: " << SizeText(window->minimumSize())
                         << " to " << SizeText(window->maximumSize());
     EXPECT_FALSE(maximise) << form->Name() << " offers to maximise";
   }
   EXPECT_GE(fixed, 4);
   m.VQelTerminal1->SetDocked(true);
+}
+
+// Made larger, the main window gives the room to its pages; what lies below them moves down with
+// the bottom edge, and the model keeps the window's own size. Smaller it cannot be made.
+TEST_F(DesktopWindows, TheMainWindowMadeLargerGrowsItsPagesAndNeverShrinks) {
+  TFormMain& m = program.Main();
+  qtui::QtFormView* view = ViewOf(m);
+  QWidget* window = view->Window();
+  const QSize designed = window->size();
+  const ui::Rect model = m.Bounds();
+  QWidget* pages = view->WidgetOf(*m.PageControl1);
+  QWidget* connect = view->WidgetOf(*m.BtnConnect);
+  const QRect pagesBefore = pages->geometry();
+  const QRect connectBefore = connect->geometry();
+
+  window->resize(designed + QSize(200, 120));
+  Settle();
+  EXPECT_EQ(pages->geometry(), pagesBefore.adjusted(0, 0, 200, 120));
+  EXPECT_EQ(connect->geometry(), connectBefore.translated(0, 120));
+  EXPECT_EQ(m.Width(), model.width);
+  EXPECT_EQ(m.Height(), model.height);
+  std::set<std::string> faults;
+  FitCheck("FormMain grown", "en", faults).Tree(*view, m);
+  EXPECT_TRUE(faults.empty()) << *faults.begin();
+
+  // Placed near the work area's corner, the grown window is moved back onto it; the model keeps
+  // where it was put.
+  const ui::Rect area = program.App().GetDesktop().WorkArea();
+  m.SetBounds(area.Right() - 100, area.Bottom() - 100, model.width, model.height);
+  Settle();
+  EXPECT_LE(window->frameGeometry().right(), area.Right());
+  EXPECT_LE(window->frameGeometry().bottom(), area.Bottom());
+  EXPECT_EQ(m.Left(), area.Right() - 100);
+  m.SetBounds(model.left, model.top, model.width, model.height);
+  Settle();
+
+  window->resize(designed - QSize(100, 100));
+  Settle();
+  EXPECT_EQ(window->size(), designed);
+  EXPECT_EQ(pages->geometry(), pagesBefore);
+  EXPECT_EQ(connect->geometry(), connectBefore);
 }
 
 }  // namespace
