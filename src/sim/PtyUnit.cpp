@@ -226,6 +226,31 @@ Bytes PtyUnit::memory() const {
   return unit_.memory();
 }
 
+void PtyUnit::unplug() {
+  {
+    std::lock_guard lock(mutex_);
+    unplugged_ = true;
+  }
+  record(TrafficEntry::Kind::Event, {}, "unit unplugged");
+}
+
+bool PtyUnit::plugIn(const UnitConfig& config, const std::string& image, std::string* error) {
+  Kx2Simulator next(config);
+  if (!image.empty() && !next.loadImage(image, error)) return false;
+  {
+    std::lock_guard lock(mutex_);
+    unit_ = std::move(next);
+    unplugged_ = false;
+  }
+  record(TrafficEntry::Kind::Event, {}, "unit plugged in" + (image.empty() ? "" : ": " + image));
+  return true;
+}
+
+bool PtyUnit::plugged() const {
+  std::lock_guard lock(mutex_);
+  return !unplugged_;
+}
+
 bool PtyUnit::loadImage(const std::string& path, std::string* error) {
   std::lock_guard lock(mutex_);
   return unit_.loadImage(path, error);
@@ -311,7 +336,15 @@ bool PtyUnit::handleInput(const uint8_t* data, size_t count) {
   UnitConfig config;
   {
     std::lock_guard lock(mutex_);
-    exchanges = unit_.receive(data, count);
+    if (unplugged_) {
+      // Nobody at the other end of the cable: the bytes go nowhere.
+      Exchange lost;
+      lost.frame.assign(data, data + count);
+      lost.note = "unplugged";
+      exchanges.push_back(std::move(lost));
+    } else {
+      exchanges = unit_.receive(data, count);
+    }
     config = unit_.config();
   }
   // The wire carries 10 bits per byte (start, 8 data, stop): a command has not fully arrived

@@ -76,6 +76,13 @@ class PtyUnit {
     return f(unit_);
   }
 
+  // A unit taken off the line: frames still arrive (and are logged) but nothing answers, as
+  // when the cable goes to the next unit. plugIn puts a new unit on the same line: its own
+  // configuration and memory (erased, then the image when one is named), faults counted afresh.
+  void unplug();
+  bool plugIn(const UnitConfig& config, const std::string& image, std::string* error = nullptr);
+  bool plugged() const;
+
   uint8_t byteAt(uint32_t address) const;
   Bytes bytes(uint32_t address, size_t count) const;
   void setBytes(uint32_t address, const Bytes& values);
@@ -108,6 +115,7 @@ class PtyUnit {
   std::string slavePath_;
   bool running_ = false;
   bool hungUp_ = false;
+  bool unplugged_ = false;
   size_t handled_ = 0;
   Clock::time_point started_;
 

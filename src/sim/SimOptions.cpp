@@ -59,14 +59,19 @@ constexpr unsigned long kMaxCount = 1'000'000;
 std::string SimUsage() {
   return "Usage: kx2sim [OPTION]...\n"
          "A simulated KX2 unit on a pseudo-terminal. Prints the terminal's path as the first\n"
-         "line and answers as a unit until SIGTERM or SIGINT.\n"
+         "line and answers as a unit until SIGTERM or SIGINT. SIGUSR1 unplugs the unit and,\n"
+         "2 s later, plugs in the next one (--next-image).\n"
          "\n"
          "  --link PATH          also make PATH a symbolic link to the terminal\n"
          "  --type C,B,A         identity bytes in hex (default 1,DA,2: a KX2 unit)\n"
          "  --firmware MAJ.MIN   firmware version (default 1.8)\n"
          "  --size-code N        memory of 128 * 2^N bytes for N from 0 to 9 (default 6: 8192)\n"
          "  --image FILE         raw memory image to start from (default: erased, 0xFF)\n"
-         "  --save FILE          write the raw memory image at the end\n"
+         "  --save FILE          write the raw memory image at the end, or when the unit is\n"
+         "                       unplugged; further units write FILE.2, FILE.3, ...\n"
+         "  --next-image FILE    a further unit, plugged in when SIGUSR1 unplugs the one before\n"
+         "                       (no reply at all for 2 s in between); may be repeated.\n"
+         "                       --fault options after it apply to that unit only\n"
          "  --latency MS         wait before each reply\n"
          "  --baud N             take the wire time of N baud for what is sent and received\n"
          "  --fault KIND[:ARG]   misbehave; may be repeated:\n"
@@ -125,9 +130,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
       options.help = true;
       continue;
     }
-    static const char* const kWithValue[] = {"--link",  "--type", "--firmware", "--size-code",
-                                             "--image", "--save", "--latency",  "--baud",
-                                             "--fault", "--log"};
+    static const char* const kWithValue[] = {"--link",  "--type", "--firmware",  "--size-code",
+                                             "--image", "--save", "--latency",   "--baud",
+                                             "--fault", "--log",  "--next-image"};
     bool known = false;
     for (const char* option : kWithValue) known = known || name == option;
     if (!known) {
@@ -172,8 +177,12 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
       const auto baud = ParseNumber(value, 10, 10'000'000);
       if (!baud || *baud < 50) return bad();
       options.unit.baud = static_cast<int>(*baud);
+    } else if (name == "--next-image") {
+      if (value.empty()) return bad();
+      options.next.push_back({value, {}});
     } else if (name == "--fault") {
-      if (!ParseFault(value, options.unit.faults, error)) return false;
+      Faults& faults = options.next.empty() ? options.unit.faults : options.next.back().faults;
+      if (!ParseFault(value, faults, error)) return false;
     } else if (name == "--log") {
       if (value.empty()) return bad();
       options.log = value;

@@ -9,11 +9,18 @@
 
 namespace sim {
 
+// A further unit that takes the line after the one before it is unplugged (SIGUSR1).
+struct NextUnit {
+  std::string image;  // empty: erased memory
+  Faults faults;      // the --fault options that follow its --next-image
+};
+
 struct SimOptions {
   UnitConfig unit;
+  std::vector<NextUnit> next;
   std::string link;   // symbolic link to the slave, replaced when it exists
   std::string image;  // raw memory image loaded at start
-  std::string save;   // raw memory image written at the end
+  std::string save;   // raw memory image written at the end (further units: PATH.2, PATH.3, ...)
   std::string log;    // traffic as text
   bool help = false;
 };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -69,15 +70,23 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  sigset_t signals = stopSignals;
+  sigaddset(&signals, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+
+  // Every further unit's image is checked now: a typo should not surface an hour into a run.
+  for (const sim::NextUnit& next : options.next) {
+    sim::Kx2Simulator probe(options.unit);
+    if (!next.image.empty() && !probe.loadImage(next.image, &error)) return Fail(error);
+  }
 
   sim::PtyUnit unit(options.unit);
   unit.setRecording(false);  // the log file keeps the traffic; memory would only grow
   if (!options.image.empty() && !unit.loadImage(options.image, &error)) return Fail(error);
   if (!options.log.empty() && !unit.setLogFile(options.log, &error)) return Fail(error);
   if (!unit.start(&error)) return Fail(error);
-  const std::string path = unit.slavePath();
+  std::string path = unit.slavePath();
   if (!options.link.empty() && !PlaceLink(options.link, path, error)) {
     unit.stop();
     return Fail(error);
@@ -85,13 +94,67 @@ int main(int argc, char** argv) {
   std::printf("%s\n", path.c_str());
   std::fflush(stdout);
 
-  int signalNumber = 0;
-  while (sigwait(&stopSignals, &signalNumber) != 0) {
+  int status = 0;
+  size_t unitNumber = 1;  // the unit on the line now, counted from 1
+  size_t nextIndex = 0;
+  bool saved = false;  // the current unit's memory has been saved already
+  const auto saveUnit = [&] {
+    if (options.save.empty() || saved) return;
+    const std::string file =
+        unitNumber == 1 ? options.save : options.save + "." + std::to_string(unitNumber);
+    if (!unit.saveImage(file, &error)) status = Fail(error);
+    saved = true;
+  };
+
+  for (;;) {
+    int signalNumber = 0;
+    if (sigwait(&signals, &signalNumber) != 0) continue;
+    if (signalNumber != SIGUSR1) break;
+    if (!unit.plugged()) continue;  // nothing on the line to unplug
+    unit.unplug();
+    saveUnit();
+    // Two seconds without any unit on the line, as a technician changing cables takes; a stop
+    // signal still ends the program at once.
+    timespec left{2, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int stop = -1;
+    while (stop < 0) {
+      stop = sigtimedwait(&stopSignals, nullptr, &left);
+      if (stop >= 0 || errno != EINTR) break;
+      const auto rest = until - std::chrono::steady_clock::now();
+      if (rest <= std::chrono::nanoseconds(0)) break;
+      left.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(rest).count();
+      left.tv_nsec =
+          (std::chrono::duration_cast<std::chrono::nanoseconds>(rest) % std::chrono::seconds(1))
+              .count();
+    }
+    if (stop >= 0) break;
+    if (nextIndex >= options.next.size()) continue;  // the last unit is gone: an empty line
+    if (unit.hungUp()) {
+      // The previous unit dropped the line: the next one comes on a new terminal.
+      unit.stop();
+      if (!unit.start(&error)) {
+        status = Fail(error);
+        break;
+      }
+      if (!options.link.empty()) RemoveLink(options.link, path);
+      path = unit.slavePath();
+      if (!options.link.empty() && !PlaceLink(options.link, path, error)) status = Fail(error);
+      std::printf("%s\n", path.c_str());
+      std::fflush(stdout);
+    }
+    sim::UnitConfig config = options.unit;
+    config.faults = options.next[nextIndex].faults;
+    if (!unit.plugIn(config, options.next[nextIndex].image, &error)) {
+      status = Fail(error);
+      break;
+    }
+    ++nextIndex;
+    ++unitNumber;
+    saved = false;
   }
   unit.stop();
-
-  int status = 0;
-  if (!options.save.empty() && !unit.saveImage(options.save, &error)) status = Fail(error);
+  saveUnit();
   if (!options.link.empty()) RemoveLink(options.link, path);
   return status;
 }

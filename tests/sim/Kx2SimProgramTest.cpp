@@ -64,6 +64,7 @@ class Program {
   }
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
   // The first line of standard output, without its newline; empty after 10 s without one.
   std::string firstLine() {
@@ -112,7 +113,8 @@ class Kx2SimProgram : public ::testing::Test {
     dir_ = pattern + "/";
   }
   void TearDown() override {
-    for (const char* name : {"link", "image.bin", "saved.bin", "traffic.log", "plain"}) {
+    for (const char* name :
+         {"link", "image.bin", "saved.bin", "traffic.log", "plain", "next.bin", "saved.bin.2"}) {
       ::unlink((dir_ + name).c_str());
     }
     ::rmdir(dir_.c_str());
@@ -155,6 +157,35 @@ TEST_F(Kx2SimProgram, AnswersOnItsTerminalUntilSignalledThenSaves) {
   const std::string text = ReadFile(log);
   EXPECT_NE(text.find("< 01 02 0D\n"), std::string::npos) << text;
   EXPECT_NE(text.find("> 85 86 0D\n"), std::string::npos) << text;
+}
+
+// A day's commissioning: the cable goes from one unit to the next, and each unit's memory is
+// kept as it leaves the line.
+TEST_F(Kx2SimProgram, StandsForSeveralUnitsInTurn) {
+  const std::string first = dir_ + "image.bin", second = dir_ + "next.bin";
+  const std::string saved = dir_ + "saved.bin";
+  std::ofstream(first, std::ios::binary) << "AAAAAAAA";
+  std::ofstream(second, std::ios::binary) << "BBBBBBBB";
+  Program sim({"--image", first, "--next-image", second, "--save", saved});
+  RawPort port(sim.firstLine());
+  ASSERT_TRUE(port.isOpen());
+  EXPECT_EQ(port.exchange(WriteCommand(8, Text("11111111"))), (Bytes{0x85, 0x86, 0x0D}));
+
+  const auto unplugged = std::chrono::steady_clock::now();
+  kill(sim.pid(), SIGUSR1);
+  EXPECT_TRUE(port.exchange(EncodeFrame(kLinkTest), 1500).empty()) << "an unplugged unit answered";
+  while (std::chrono::steady_clock::now() - unplugged < std::chrono::milliseconds(2300)) {
+    usleep(50'000);
+  }
+  EXPECT_EQ(port.exchange(ReadCommand(0)), EncodeFrame(0x84, HexBytes(Text("BBBBBBBB"))));
+
+  kill(sim.pid(), SIGUSR1);  // the last unit leaves: nothing answers any more
+  usleep(2'300'000);
+  EXPECT_TRUE(port.exchange(EncodeFrame(kLinkTest), 500).empty());
+  port.close();
+  EXPECT_EQ(sim.finish(SIGTERM), 0) << sim.errors();
+  EXPECT_EQ(ReadFile(saved).substr(0, 16), "AAAAAAAA11111111");
+  EXPECT_EQ(ReadFile(saved + ".2").substr(0, 16), "BBBBBBBB" + std::string(8, '\xFF'));
 }
 
 TEST_F(Kx2SimProgram, RefusesBadCommandLines) {
@@ -200,6 +231,19 @@ TEST(SimOptions, ParsesTheCommandLine) {
   EXPECT_EQ(o.unit.faults.chunk, 3);
   EXPECT_EQ(o.unit.faults.ignoreFirst, 0);
   EXPECT_EQ(o.unit.sizeCode, 6);
+
+  // A fault after --next-image belongs to that unit alone.
+  SimOptions units;
+  ASSERT_TRUE(ParseSimOptions({"--fault", "noise:2", "--next-image", "b.bin", "--fault", "close:9",
+                               "--next-image", "c.bin"},
+                              units, error))
+      << error;
+  ASSERT_EQ(units.next.size(), 2u);
+  EXPECT_EQ(units.unit.faults.noise, 2);
+  EXPECT_EQ(units.unit.faults.closeAfter, 0);
+  EXPECT_EQ(units.next[0].image, "b.bin");
+  EXPECT_EQ(units.next[0].faults.closeAfter, 9);
+  EXPECT_EQ(units.next[1].faults.closeAfter, 0);
 
   for (const std::vector<std::string>& bad :
        std::vector<std::vector<std::string>>{{"--type", "1,DA,2,3"},
