@@ -405,11 +405,7 @@ void TFormMain::PollStep() {
     }
     const VScriptSyncEEPROM& sync = uniModule->SyncScript();
     if (sync.IsRunning()) {
-      if (!transferRunning_) {
-        messagesAtTransfer_ = messagesShown_;
-        transferIsBackup_ = std::exchange(nextReadIsBackup_, false) && !sync.Writing();
-      }
-      transferRunning_ = true;
+      NoteTransferStarted(sync.Writing());
     } else if (transferRunning_) {
       transferRunning_ = false;
       ArchiveTransferEnd(sync.Writing(), sync.LastEndState() == ScriptDone);
@@ -481,6 +477,13 @@ void TFormMain::QlsComm321RequestHangup() {
     uniModule->LineLost();
   else
     QlsComm321->StopComm();
+}
+
+void TFormMain::NoteTransferStarted(bool writing) {
+  if (transferRunning_) return;
+  messagesAtTransfer_ = messagesShown_;
+  transferIsBackup_ = std::exchange(nextReadIsBackup_, false) && !writing;
+  transferRunning_ = true;
 }
 
 void TFormMain::UpdateCaption() {

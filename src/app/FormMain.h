@@ -195,6 +195,9 @@ class TFormMain : public ui::Form {
   // proposes the station's name in the documents folder. Nothing is saved over a file loaded
   // before unless the user picks it in the save dialog.
   void ShowUnsavedOrigin(const std::string& title);
+  // Whether Write keeps what the unit held first (the command line has its own --backup, and
+  // loads its file before the window has taken the unit's values).
+  bool keepUnitBackups = true;
   // The station's name as a file name ("<station>.eep"; characters a file name cannot hold
   // left out), or the program's default name without a station name.
   std::string StationFileName();
@@ -310,6 +313,11 @@ class TFormMain : public ui::Form {
   unsigned messagesAtTransfer_ = 0;
   std::string lastMessage_;
   void ArchiveTransferEnd(bool writing, bool ok);
+  // A transfer has begun (noted at once, or by the poll that first sees it running).
+  void NoteTransferStarted(bool writing);
+  // The configuration of the entry this window archived last: a backup of the same bytes
+  // would only repeat it.
+  std::string lastArchivedConfig_;
   // What the unit held before a write, kept as a "backup" entry; false when it could not be.
   bool ArchiveBackup(const UnitHeld& held);
   // The entry as far as the window and the connection tell it, without a configuration.

@@ -76,9 +76,12 @@ bool TFormMain::ArchiveOperation(const std::string& operation, bool ok,
 bool TFormMain::ArchiveBackup(const UnitHeld& held) {
   if (FormOptions != nullptr && !FormOptions->CheckArchive->Checked()) return false;
   if (Archive() == nullptr || !uniModule) return false;
+  const std::string config(held.file.begin(), held.file.end());
+  // Read (or verified by a write) on this connection and archived then: kept already.
+  if (config == lastArchivedConfig_) return true;
   archive::Entry e = ArchiveEntryNow("backup", true, std::string());
   e.damaged = held.damaged;
-  e.config.assign(held.file.begin(), held.file.end());
+  e.config = config;
   e.station = Cp1250ToUtf8(held.station);
   return AddToArchive(e);
 }
@@ -86,6 +89,7 @@ bool TFormMain::ArchiveBackup(const UnitHeld& held) {
 bool TFormMain::AddToArchive(const archive::Entry& e) {
   archive::Archive* store = Archive();
   const bool added = store->Add(e) != 0;
+  if (added) lastArchivedConfig_ = e.config;
   for (const archive::Notice& n : store->TakeNotices()) {
     std::string text;
     switch (n.kind) {

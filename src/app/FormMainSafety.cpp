@@ -113,7 +113,7 @@ void TFormMain::ReadEEPROMClick() {
   // A read replaces what the window shows: edits not yet saved get the close's question first.
   if (!configSaved && AskToSaveChanges() == ui::IDCANCEL) return;
   // Noted at once: a quick transfer may end before the next poll would see it running.
-  if (uniModule->ReadEEPROM()) transferRunning_ = true;
+  if (uniModule->ReadEEPROM()) NoteTransferStarted(false);
 }
 
 void TFormMain::WriteEEPROMClick() {
@@ -135,18 +135,21 @@ void TFormMain::WriteEEPROMClick() {
   windowSaved_ = configSaved;
   reviewNotes_.clear();
   reviewStage_ = ReviewStage::Reading;
+  // The read is the backup of what the unit holds before the write.
+  nextReadIsBackup_ = true;
   if (!windowFile_.empty() && uniModule->ReadEEPROM()) {
-    transferRunning_ = true;
+    NoteTransferStarted(false);
     return;
   }
+  nextReadIsBackup_ = false;
   reviewStage_ = ReviewStage::None;
   StartWrite();  // refused there with its own message
 }
 
 void TFormMain::StartWrite() {
-  if (unitHeld_.known && unitHeld_.valid && !KeepUnitBackup(unitHeld_)) return;
+  if (keepUnitBackups && unitHeld_.known && unitHeld_.valid && !KeepUnitBackup(unitHeld_)) return;
   writing_ = TakeUnitHeld();
-  if (uniModule->WriteEEPROM()) transferRunning_ = true;
+  if (uniModule->WriteEEPROM()) NoteTransferStarted(true);
 }
 
 void TFormMain::ReviewAndWrite() {

@@ -96,6 +96,19 @@ const char* const kUsage =
     "                                          STATION' separated by tabs; --station matches a\n"
     "                                          part of the name; --csv the lines of --record\n"
     "  history export ID --output FILE.eep     an archive entry's configuration as a file\n"
+    "  commission --port PORT TEMPLATE.eep PLAN.csv [--from ROW] [--wait] [--record FILE.csv]\n"
+    "             [--no-verify] [--timeout SEC] [--yes]\n"
+    "                                          one unit per row of PLAN (CSV: a header of\n"
+    "                                          setting names, an optional column 'unit' with a\n"
+    "                                          label; an empty cell keeps the template's value):\n"
+    "                                          every row is checked first (exit 2, nothing\n"
+    "                                          written, on a fault); then for each row wait for\n"
+    "                                          the unit (Enter, or with --wait the link test\n"
+    "                                          every 500 ms once the previous unit has left),\n"
+    "                                          read it as a backup, write TEMPLATE with the\n"
+    "                                          row's values, verify; prints 'ROW LABEL: ok' or\n"
+    "                                          'ROW LABEL: failed: MESSAGE'; exit 0 when every\n"
+    "                                          row succeeded, 1 otherwise\n"
     "\n";
 
 const char* const kRecordNote =
@@ -459,6 +472,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (a.command == "write") return CmdWrite(a, out, err);
     if (a.command == "report") return CmdReport(a, out, err);
     if (a.command == "history") return CmdHistory(a, out, err);
+    if (a.command == "commission") return CmdCommission(a, out, err);
     throw Usage{"unknown command " + a.command};
   } catch (const Usage& u) {
     err << "kx2ctl: " << EscapeControls(u.message, false) << "\n"

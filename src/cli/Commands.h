@@ -12,5 +12,6 @@ int CmdDiff(const Args& a, std::ostream& out, std::ostream& err);
 int CmdProbe(const Args& a, std::ostream& out, std::ostream& err);
 int CmdDoctor(const Args& a, std::ostream& out, std::ostream& err);
 int CmdHistory(const Args& a, std::ostream& out, std::ostream& err);
+int CmdCommission(const Args& a, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -183,6 +183,7 @@ class Session {
     options.CheckCheckEEREAD->SetChecked(flags.verify);
     options.CheckSpoilCRC->SetChecked(flags.badCrc);
     options.CheckReview->SetChecked(false);  // the command line has no one to show it to
+    Main().keepUnitBackups = false;          // --backup does it, with the unit's own bytes
     options.CheckArchive->SetChecked(flags.archive);
     // The archive's troubles are told on stderr; they are not the operation's failure.
     Main().onArchiveNotice = [this](const std::string& text) {
