@@ -46,7 +46,8 @@ bool ParseCommissionPlan(const std::string& text, CommissionPlan& plan, std::str
     error = "the plan is larger than 1 MiB";
     return false;
   }
-  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  const std::string bom = "\xEF\xBB\xBF";  // bytes: the UTF-8 byte-order mark
+  size_t at = text.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
   const char delimiter = Delimiter(text, at);
   size_t line = 1;
   std::vector<std::vector<std::string>> records;

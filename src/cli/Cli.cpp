@@ -97,7 +97,7 @@ const char* const kUsage =
     "                                          part of the name; --csv the lines of --record\n"
     "  history export ID --output FILE.eep     an archive entry's configuration as a file\n"
     "  commission --port PORT TEMPLATE.eep PLAN.csv [--from ROW] [--wait] [--record FILE.csv]\n"
-    "             [--no-verify] [--timeout SEC] [--yes]\n"
+    "             [--no-verify] [--timeout SEC] [--yes] [--no-archive]\n"
     "                                          one unit per row of PLAN (CSV: a header of\n"
     "                                          setting names, an optional column 'unit' with a\n"
     "                                          label; an empty cell keeps the template's value):\n"

@@ -90,7 +90,7 @@ bool UnitAnswers(const Session::Flags& flags, const std::string& port, uint32_t 
 
 int CmdCommission(const Args& a, std::ostream& out, std::ostream& err) {
   Options o(a.rest, {"--port", "--from", "--record", "--timeout"},
-            {"--wait", "--no-verify", "--yes"});
+            {"--wait", "--no-verify", "--yes", "--no-archive"});
   const auto port = o.Value("--port");
   if (!port) throw Usage{"--port is required"};
   if (o.Positional().size() != 2) throw Usage{"commission takes a template and a plan"};

@@ -80,7 +80,7 @@ TEST_F(Names, FieldsAreNamedByTheirLabelTablesByRowAndColumnBoxesByTheirHint) {
       {"EditDinMessLH5", "DIn5, Message on L->H"},
       {"EditDoutPulse2", "DOut2, Pulse command"},
       {"EditPulseTime", "Pulse length"},
-      {"CheckDinMessLH5", "Dig. input 5 L->H"},
+      {"CheckDinMessLH5", "Send a message when input 5 goes from L to H"},
       {"CheckPINAuth", "Require PIN authentication"},
   };
   for (const auto& [control, name] : expected)

@@ -83,13 +83,12 @@ TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
 
   Main().MenuHistory->UserClick();
   ASSERT_TRUE(History().Visible());
-  // The second write first kept what the unit held.
-  ASSERT_EQ(History().Entries().size(), 4u);
+  // What the unit held before the second write is the read's entry: no second copy of it.
+  ASSERT_EQ(History().Entries().size(), 3u);
   EXPECT_NE(Line(0).find(" Vrt zápis ok KX2 Ericsson GM2x 1.8"), std::string::npos) << Line(0);
-  EXPECT_NE(Line(1).find(" Studna záloha ok KX2"), std::string::npos) << Line(1);
-  EXPECT_NE(Line(2).find(" Studna čtení ok KX2"), std::string::npos) << Line(2);
+  EXPECT_NE(Line(1).find(" Studna čtení ok KX2"), std::string::npos) << Line(1);
   History().EditStation->UserReplace("STUD");
-  EXPECT_EQ(History().Entries().size(), 3u);
+  EXPECT_EQ(History().Entries().size(), 2u);
   History().EditStation->UserReplace("");
 
   // The read entry against the window, which stays as it is.
@@ -121,8 +120,8 @@ TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
   Main().configSaved = true;  // nothing to ask about before the load
   Transfer(History().BtnWrite);
   const std::string caption = Cp1250ToUtf8(Main().Text());
-  EXPECT_NE(caption.find(" - záznam archivu 3 ("), std::string::npos) << caption;
-  ASSERT_EQ(History().Entries().size(), 6u) << "the list follows new entries";
+  EXPECT_NE(caption.find(" - záznam archivu 2 ("), std::string::npos) << caption;
+  ASSERT_EQ(History().Entries().size(), 4u) << "the list follows new entries";
   EXPECT_NE(Line(0).find(" Studna zápis ok KX2"), std::string::npos) << Line(0);
   Type("X");
   Main().configSaved = true;
