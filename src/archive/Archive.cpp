@@ -50,8 +50,9 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   int Prepared() const { return rc_; }
   sqlite3_stmt* operator*() const { return st_; }
+  // Copied by SQLite: a caller may pass a temporary ("ok" : "failed").
   void Text(int i, const std::string& s) {
-    sqlite3_bind_text(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }
   void Int(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
   std::string ColumnText(int i) const {
