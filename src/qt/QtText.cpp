@@ -2,7 +2,9 @@
 
 #include "base/Cp1250.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QProxyStyle>
 #include <algorithm>
 #include <cmath>
@@ -68,11 +70,15 @@ class ScaledBoxes : public QProxyStyle {
 
 QStyle* BoxStyle(double scale) {
   if (scale < 1.05) return nullptr;
-  // Kept for the program's lifetime: widgets of windows being deleted later still draw with it.
-  static std::map<int, QStyle*> styles;
-  QStyle*& style = styles[static_cast<int>(std::lround(scale * 100))];
-  if (style == nullptr) style = new ScaledBoxes(scale);
-  return style;
+  // Kept as long as the application: widgets of windows being deleted later still draw with it,
+  // and the application frees it at its end.
+  static std::map<int, QPointer<QStyle>> styles;
+  QPointer<QStyle>& style = styles[static_cast<int>(std::lround(scale * 100))];
+  if (style.isNull()) {
+    style = new ScaledBoxes(scale);
+    style->setParent(QCoreApplication::instance());
+  }
+  return style.data();
 }
 
 QColor ReadableText(ui::Color color, const QPalette& palette, const QColor& text,
