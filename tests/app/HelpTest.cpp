@@ -298,13 +298,14 @@ TEST_F(Help, ReturnPressesTheDefaultButtonAndEscapeCancelsInEveryDialog) {
 // The locale decides the first start's language (the mapping's cases are test_lang's); the
 // program starts in the language of that id.
 TEST(FirstStart, SpeaksTheLocalesLanguage) {
-  for (const auto& [locale, language] : std::vector<std::pair<const char*, const char*>>{
+  for (const auto& [localeName, language] : std::vector<std::pair<const char*, const char*>>{
            {"cs_CZ.UTF-8", "Česky"}, {"en_US.UTF-8", "English"}, {"de_DE.UTF-8", "English"}}) {
+    const std::string locale = localeName;  // a lambda may not capture a structured binding
     TestLoop loop{ui::HeadlessLoop::Clock::Virtual};
     ProgramEnv env = TestEnv();
     env.userLanguageId =
         lang::FirstStartLanguageId([&](const std::string& name) -> std::optional<std::string> {
-          if (name == "LANG") return std::string(locale);
+          if (name == "LANG") return locale;
           return std::nullopt;
         });
     Program program{env};

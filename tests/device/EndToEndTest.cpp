@@ -118,6 +118,7 @@ TEST_F(EndToEnd, AUnitFilledWithTextsIsReadWithAndWithoutVerification) {
   Fill(*this, "B");
   ASSERT_NE(Snapshot(*this), shown);
 
+  Main().configSaved = true;  // the edits are thrown away on purpose: no question first
   ASSERT_TRUE(Transfer(Main().ReadEEPROM));
   EXPECT_EQ(loop.Boxes()[0].text, Win1250("Nastavení zařízení bylo načteno"));
   EXPECT_EQ(Snapshot(*this), shown);
@@ -128,6 +129,7 @@ TEST_F(EndToEnd, AUnitFilledWithTextsIsReadWithAndWithoutVerification) {
   Main().FormOptions->RGroupExpLevel->SetItemIndex(TFormOptions::Advanced);
   Main().FormOptions->CheckCheckEEREAD->SetChecked(false);
   Fill(*this, "B");
+  Main().configSaved = true;
   ASSERT_TRUE(Transfer(Main().ReadEEPROM));
   EXPECT_EQ(Snapshot(*this), shown);
   ExpectReads(static_cast<int>(bytes.size()), 1);
