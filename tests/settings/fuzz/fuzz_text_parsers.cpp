@@ -18,12 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!error) {
     // A packed number never holds a 0 byte before its end, and its text packs to itself.
     if (packed.empty() || packed.find('\0') != packed.size() - 1) std::abort();
-    // A plain number ("+" and up to 20 digits) shows as exactly what was typed.
+    // A plain number ("+" and up to 20 digits) shows as exactly what was typed, but for a
+    // leading "00", which is the international prefix "+".
     const size_t digits = text.size() - (text[0] == '+' ? 1 : 0);
     const bool plain =
         digits >= 1 && digits <= 20 &&
         text.find_first_not_of("0123456789", text[0] == '+' ? 1 : 0) == std::string::npos;
-    if (plain && phone::toText(packed) != text) std::abort();
+    const std::string shown = text.rfind("00", 0) == 0 ? "+" + text.substr(2) : text;
+    if (plain && phone::toText(packed) != shown) std::abort();
   }
   phone::toText(text + std::string(1, '\0'));
   std::string international;
