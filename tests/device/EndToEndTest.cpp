@@ -91,9 +91,11 @@ struct EndToEnd : Kx2FixtureOn<ui::HeadlessLoop::Clock::Real> {
     Main().configSaved = true;  // a read would ask about the test's edits first
     button->UserClick();
     // The transfer ends with its message box.
-    return loop.RunUntil([&] { return !loop.Boxes().empty() && Module().LinkState() == LinkIdle; },
-                         30000) &&
-           loop.Boxes().size() == 1;
+    const bool ended = loop.RunUntil(
+        [&] { return !loop.Boxes().empty() && Module().LinkState() == LinkIdle; }, 30000);
+    // A user's next click comes after the window's poll has seen the transfer end.
+    loop.RunUntil([] { return false; }, 100);
+    return ended && loop.Boxes().size() == 1;
   }
   std::vector<int> Addresses(uint8_t code) {
     std::vector<int> out;
@@ -118,7 +120,6 @@ TEST_F(EndToEnd, AUnitFilledWithTextsIsReadWithAndWithoutVerification) {
   Fill(*this, "B");
   ASSERT_NE(Snapshot(*this), shown);
 
-  Main().configSaved = true;  // the edits are thrown away on purpose: no question first
   ASSERT_TRUE(Transfer(Main().ReadEEPROM));
   EXPECT_EQ(loop.Boxes()[0].text, Win1250("Nastavení zařízení bylo načteno"));
   EXPECT_EQ(Snapshot(*this), shown);
@@ -129,7 +130,6 @@ TEST_F(EndToEnd, AUnitFilledWithTextsIsReadWithAndWithoutVerification) {
   Main().FormOptions->RGroupExpLevel->SetItemIndex(TFormOptions::Advanced);
   Main().FormOptions->CheckCheckEEREAD->SetChecked(false);
   Fill(*this, "B");
-  Main().configSaved = true;
   ASSERT_TRUE(Transfer(Main().ReadEEPROM));
   EXPECT_EQ(Snapshot(*this), shown);
   ExpectReads(static_cast<int>(bytes.size()), 1);
