@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -150,7 +151,13 @@ int CmdCommission(const Args& a, std::ostream& out, std::ostream& err) {
     // The next unit: the technician says so, or (--wait) it answers the link test.
     if (wait) {
       err << "waiting for the unit of row " << name << "\n";
-      while (!StopSignals::Received() && !UnitAnswers(flags, *port, 1000)) {
+      // A port that cannot be opened says no at once: ask again no more than twice a second.
+      for (;;) {
+        const auto asked = std::chrono::steady_clock::now();
+        if (StopSignals::Received() || UnitAnswers(flags, *port, 1000)) break;
+        while (!StopSignals::Received() &&
+               std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(500))
+          ::usleep(20'000);
       }
     } else if (::isatty(0) != 0) {
       err << "Connect the unit for row " << name << " and press Enter" << std::flush;

@@ -113,6 +113,20 @@ int main(int argc, char** argv) {
     if (!unit.plugged()) continue;  // nothing on the line to unplug
     unit.unplug();
     saveUnit();
+    if (unit.hungUp() && nextIndex < options.next.size()) {
+      // The previous unit dropped the line: the next one comes on a new terminal, made at once
+      // so that the link never leads to the old one, whose number any other terminal may take.
+      unit.stop();
+      if (!unit.start(&error)) {
+        status = Fail(error);
+        break;
+      }
+      if (!options.link.empty()) RemoveLink(options.link, path);
+      path = unit.slavePath();
+      if (!options.link.empty() && !PlaceLink(options.link, path, error)) status = Fail(error);
+      std::printf("%s\n", path.c_str());
+      std::fflush(stdout);
+    }
     // Two seconds without any unit on the line, as a technician changing cables takes; a stop
     // signal still ends the program at once.
     timespec left{2, 0};
@@ -130,19 +144,6 @@ int main(int argc, char** argv) {
     }
     if (stop >= 0) break;
     if (nextIndex >= options.next.size()) continue;  // the last unit is gone: an empty line
-    if (unit.hungUp()) {
-      // The previous unit dropped the line: the next one comes on a new terminal.
-      unit.stop();
-      if (!unit.start(&error)) {
-        status = Fail(error);
-        break;
-      }
-      if (!options.link.empty()) RemoveLink(options.link, path);
-      path = unit.slavePath();
-      if (!options.link.empty() && !PlaceLink(options.link, path, error)) status = Fail(error);
-      std::printf("%s\n", path.c_str());
-      std::fflush(stdout);
-    }
     sim::UnitConfig config = options.unit;
     config.faults = options.next[nextIndex].faults;
     if (!unit.plugIn(config, options.next[nextIndex].image, &error)) {

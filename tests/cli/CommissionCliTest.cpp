@@ -63,14 +63,16 @@ class Bench {
       if (done_) return;
       unit_->unplug();
       memories_.push_back(unit_->memory());
-      usleep(2'000'000);  // a cable swap: longer than one look at the line
-      if (k + 1 == faults_.size()) break;
       if (unit_->hungUp()) {
+        // A dropped line comes back as a new terminal at once: the old one's number is free for
+        // any other program's terminal, and the link must not lead there.
+        fs::remove(link_);
         unit_->stop();
         unit_->start();
-        fs::remove(link_);
         fs::create_symlink(unit_->slavePath(), link_);
       }
+      usleep(2'000'000);  // a cable swap: longer than one look at the line
+      if (k + 1 == faults_.size()) break;
       sim::UnitConfig config;
       config.faults = faults_[k + 1];
       unit_->plugIn(config, KX2_SOURCE_DIR "/etc/sample-unit.bin");
@@ -125,7 +127,7 @@ TEST_F(Commission, EachRowsUnitGetsTheTemplateWithItsValuesAndAFailedRowDoesNotS
   EXPECT_EQ(run.out.substr(0, run.out.find("3 East")), "1 North: ok\n2 South; old: ok\n")
       << run.err;
   EXPECT_EQ(run.out.find("3 East: failed: "), run.out.find("3 East")) << run.out;
-  EXPECT_NE(run.out.find("4 West: ok\n5 Pump: ok\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4 West: ok\n5 Pump: ok\n"), std::string::npos) << run.out << run.err;
 
   // Each unit that succeeded holds what set makes of the template with its row.
   const std::vector<std::vector<std::string>> rows = {
