@@ -274,6 +274,10 @@ void TFormMain::DeferredStart() {
   uniModule = std::make_unique<KXADCdect>(*QlsComm321, this);
   uniModule->onRefreshLinkState = [this] { QlsComm321StateChange(QlsComm321->ConnectionState()); };
   uniModule->onBusy = [this] { PollSoon(); };
+  uniModule->onTransferStarted = [this](bool writing) { NoteTransferStarted(writing); };
+  uniModule->onTransferEnded = [this](bool writing, int32_t end) {
+    NoteTransferEnded(writing, end == ScriptDone);
+  };
   uniModule->messageBox = [this](const std::string& text, unsigned flags) {
     return ModuleMessage(text, flags);
   };
@@ -359,8 +363,8 @@ void TFormMain::Timer1Timer() {
   PollStep();
   ui::Loop().ProcessMessages();
   // With nothing in flight the poll slows down until work starts again (PollSoon).
-  const bool busy = showOptionsOnStart || closeRequested || transferRunning_ || takeUnitValues_ ||
-                    (uniModule && uniModule->Busy());
+  const bool busy =
+      showOptionsOnStart || closeRequested || transferRunning_ || (uniModule && uniModule->Busy());
   if (!busy && Timer1->Interval() != kIdlePollMs) Timer1->SetInterval(kIdlePollMs);
 }
 
@@ -390,31 +394,7 @@ bool TFormMain::shutdownHook(SessionMessage message, int& result) {
 void TFormMain::PollStep() {
   if (uniModule) {
     uniModule->Poll();
-    const bool linked = !uniModule->IsDisconnected();
-    if (linked && !unitLinked_) {
-      unitValues.clear();
-      unitHeld_ = {};
-      MenuCompareUnit->SetEnabled(false);
-    }
-    unitLinked_ = linked;
-    if (takeUnitValues_) {
-      takeUnitValues_ = false;
-      unitValues = BoundValues(*this);
-      MenuCompareUnit->SetEnabled(true);
-      UnitValuesTaken();
-    }
-    const VScriptSyncEEPROM& sync = uniModule->SyncScript();
-    if (sync.IsRunning()) {
-      NoteTransferStarted(sync.Writing());
-    } else if (transferRunning_) {
-      transferRunning_ = false;
-      ArchiveTransferEnd(sync.Writing(), sync.LastEndState() == ScriptDone);
-      // A verified write leaves the unit holding what the window shows; a write does not make
-      // the values of a unit never read known, though (the menu waits for a read).
-      takeUnitValues_ =
-          sync.LastEndState() == ScriptDone && (!sync.Writing() || !unitValues.empty());
-      TransferEnded(sync.Writing(), sync.LastEndState() == ScriptDone);
-    }
+    NoteLink();
     ReviewStep();
   }
   if (closeRequested) Close();
@@ -479,11 +459,36 @@ void TFormMain::QlsComm321RequestHangup() {
     QlsComm321->StopComm();
 }
 
+void TFormMain::NoteLink() {
+  // A unit newly connected may be another one: what was known of the last one is forgotten.
+  const bool linked = !uniModule->IsDisconnected();
+  if (linked && !unitLinked_) {
+    unitValues.clear();
+    unitHeld_ = {};
+    MenuCompareUnit->SetEnabled(false);
+  }
+  unitLinked_ = linked;
+}
+
 void TFormMain::NoteTransferStarted(bool writing) {
-  if (transferRunning_) return;
+  NoteLink();  // before the transfer's values are taken, whenever the poll comes
   messagesAtTransfer_ = messagesShown_;
   transferIsBackup_ = std::exchange(nextReadIsBackup_, false) && !writing;
   transferRunning_ = true;
+  PollSoon();
+}
+
+void TFormMain::NoteTransferEnded(bool wrote, bool ok) {
+  transferRunning_ = false;
+  ArchiveTransferEnd(wrote, ok);
+  // A verified write leaves the unit holding what the window shows; a write does not make the
+  // values of a unit never read known, though (the menu waits for a read).
+  const bool take = ok && (!wrote || !unitValues.empty());
+  TransferEnded(wrote, ok);
+  if (!take) return;
+  unitValues = BoundValues(*this);
+  MenuCompareUnit->SetEnabled(true);
+  UnitValuesTaken();
 }
 
 void TFormMain::UpdateCaption() {

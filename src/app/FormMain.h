@@ -258,10 +258,8 @@ class TFormMain : public ui::Form {
   ProgramEnv env_;
   // Set while a timer tick polls: the poll processes messages, which may fire the timer again.
   bool polling_ = false;
-  // Following the transfer script to notice the end of a read: seen running, then the read
-  // ended well and the values are taken one poll later, when the window shows them.
+  // A transfer between the module's report of its start and that of its end.
   bool transferRunning_ = false;
-  bool takeUnitValues_ = false;
   bool unitLinked_ = false;
   // What UpdateCaption put at the caption's end; the file it names; the port the options hold.
   std::string captionSuffix_;
@@ -313,8 +311,12 @@ class TFormMain : public ui::Form {
   unsigned messagesAtTransfer_ = 0;
   std::string lastMessage_;
   void ArchiveTransferEnd(bool writing, bool ok);
-  // A transfer has begun (noted at once, or by the poll that first sees it running).
+  // The module's reports of a transfer's start and end. At the end (told once the window shows
+  // what the transfer left) the transfer is archived, the unit's values taken, and the review's
+  // and the write's bookkeeping done, before anything else can happen.
   void NoteTransferStarted(bool writing);
+  void NoteTransferEnded(bool wrote, bool ok);
+  void NoteLink();
   // The configuration of the entry this window archived last: a backup of the same bytes
   // would only repeat it.
   std::string lastArchivedConfig_;

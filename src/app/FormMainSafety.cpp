@@ -112,8 +112,7 @@ void TFormMain::ReadEEPROMClick() {
   if (!uniModule || reviewStage_ != ReviewStage::None) return;
   // A read replaces what the window shows: edits not yet saved get the close's question first.
   if (!configSaved && AskToSaveChanges() == ui::IDCANCEL) return;
-  // Noted at once: a quick transfer may end before the next poll would see it running.
-  if (uniModule->ReadEEPROM()) NoteTransferStarted(false);
+  uniModule->ReadEEPROM();
 }
 
 void TFormMain::WriteEEPROMClick() {
@@ -137,10 +136,7 @@ void TFormMain::WriteEEPROMClick() {
   reviewStage_ = ReviewStage::Reading;
   // The read is the backup of what the unit holds before the write.
   nextReadIsBackup_ = true;
-  if (!windowFile_.empty() && uniModule->ReadEEPROM()) {
-    NoteTransferStarted(false);
-    return;
-  }
+  if (!windowFile_.empty() && uniModule->ReadEEPROM()) return;
   nextReadIsBackup_ = false;
   reviewStage_ = ReviewStage::None;
   StartWrite();  // refused there with its own message
@@ -149,7 +145,7 @@ void TFormMain::WriteEEPROMClick() {
 void TFormMain::StartWrite() {
   if (keepUnitBackups && unitHeld_.known && unitHeld_.valid && !KeepUnitBackup(unitHeld_)) return;
   writing_ = TakeUnitHeld();
-  if (uniModule->WriteEEPROM()) NoteTransferStarted(true);
+  uniModule->WriteEEPROM();
 }
 
 void TFormMain::ReviewAndWrite() {

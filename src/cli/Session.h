@@ -296,9 +296,6 @@ class Session {
         24 * 3600 * 1000u);
     if (progress_) err_ << "\n";
     loop_.RunPending();
-    // The poll that notices the end (and archives the transfer) has run when the script ended
-    // in it; a script ended by a dead line is noticed here.
-    Main().PollStep();
     return sync.LastEndState() == ScriptDone;
   }
 

@@ -98,6 +98,7 @@ bool VScriptSyncEEPROM::StartSync(VGeneralScript* parent, int blockSize, bool wr
     }
   }
   gaugeFrozen_ = false;
+  if (module_.onTransferStarted) module_.onTransferStarted(writing_);
   return true;
 }
 

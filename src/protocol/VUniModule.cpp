@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "base/Cp1250.h"
 #include "base/FlagUp.h"
@@ -237,9 +238,17 @@ void VUniModule::Poll() {
     }
   }
   CheckFinished(scripts_[SlotConnect].get());
-  CheckFinished(scripts_[SlotSync].get());
+  if (CheckFinished(scripts_[SlotSync].get())) transferEnded_ = true;
   image_->updateMemoryInfo();
   UpdateSettings();
+  // The end is told once the settings show what the transfer left, so its owner can take them
+  // before anything else happens (a click in the same turn starts the next transfer).
+  if (!holdTransferEnd_) TellTransferEnd();
+}
+
+void VUniModule::TellTransferEnd() {
+  if (!std::exchange(transferEnded_, false) || !onTransferEnded) return;
+  onTransferEnded(SyncScript().Writing(), SyncScript().LastEndState());
 }
 
 void VUniModule::FeedByte(uint8_t b) {
@@ -312,12 +321,17 @@ void VUniModule::LineLost() {
   for (const auto& script : scripts_)
     if (script) script->RequestFail();
   // The scripts end now, each through its own end (progress window closed, port closed by the
-  // connect, a closing program's unit counted as released).
-  Poll();
-  SetDisconnected();
-  comm_.StopComm();
-  Refresh();
-  if (tell) LineReader().ShowDeviceDead();
+  // connect, a closing program's unit counted as released); a transfer's end is told after the
+  // message that says why.
+  {
+    const FlagUp hold(holdTransferEnd_);
+    Poll();
+    SetDisconnected();
+    comm_.StopComm();
+    Refresh();
+    if (tell) LineReader().ShowDeviceDead();
+  }
+  TellTransferEnd();
 }
 
 bool VUniModule::Send(const uint8_t* data, int count) {

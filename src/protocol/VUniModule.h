@@ -198,6 +198,10 @@ class VUniModule {
   std::function<int(const std::string& text, unsigned flags)> messageBox;
   // Work has started (a script, an edit of the settings): poll again soon.
   std::function<void()> onBusy;
+  // A read or write of the configuration has started; it has ended, after its messages, with
+  // the script's end state. Every start is followed by exactly one end, whenever the owner looks.
+  std::function<void(bool writing)> onTransferStarted;
+  std::function<void(bool writing, int32_t end)> onTransferEnded;
   // The terminal; none: sent bytes are not shown.
   TerminalSink* terminal = nullptr;
 
@@ -233,5 +237,9 @@ class VUniModule {
   // Bytes that arrive while a complete reply is being handed to the scripts (a handler's message
   // box lets the receive event run again); they are framed after it, in order.
   bool feeding_ = false;
+  // A transfer ended in a poll; its end is held back while the line-lost handling runs.
+  bool transferEnded_ = false;
+  bool holdTransferEnd_ = false;
+  void TellTransferEnd();
   std::deque<uint8_t> held_;
 };

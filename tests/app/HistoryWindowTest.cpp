@@ -139,3 +139,23 @@ TEST_F(HistoryWindow, NothingIsArchivedWhileTheOptionIsOff) {
 }
 
 }  // namespace
+
+TEST_F(HistoryWindow, ATransferClickedTheMomentTheOneBeforeEndsLeavesBothInTheArchive) {
+  // No poll of the window comes between one transfer's end and the next click.
+  const auto clickAtTheEnd = [&](ui::Button* button) {
+    const size_t before = infos.size();
+    ASSERT_TRUE(loop.RunUntil(
+        [&] { return infos.size() > before && !Main().uniModule->SyncScript().IsRunning(); },
+        30000));
+    if (button != nullptr) button->UserClick();
+  };
+  Main().WriteEEPROM->UserClick();
+  clickAtTheEnd(Main().ReadEEPROM);
+  clickAtTheEnd(Main().ReadEEPROM);
+  clickAtTheEnd(nullptr);
+  loop.Advance(50);
+  EXPECT_TRUE(Main().MenuCompareUnit->Enabled()) << "the reads' values were taken";
+  std::vector<std::string> operations;
+  for (const auto& entry : Main().Archive()->List()) operations.push_back(entry.operation);
+  EXPECT_EQ(operations, (std::vector<std::string>{"read", "read", "write"}));
+}

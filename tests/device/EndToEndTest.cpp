@@ -91,11 +91,9 @@ struct EndToEnd : Kx2FixtureOn<ui::HeadlessLoop::Clock::Real> {
     Main().configSaved = true;  // a read would ask about the test's edits first
     button->UserClick();
     // The transfer ends with its message box.
-    const bool ended = loop.RunUntil(
-        [&] { return !loop.Boxes().empty() && Module().LinkState() == LinkIdle; }, 30000);
-    // A user's next click comes after the window's poll has seen the transfer end.
-    loop.RunUntil([] { return false; }, 100);
-    return ended && loop.Boxes().size() == 1;
+    return loop.RunUntil([&] { return !loop.Boxes().empty() && Module().LinkState() == LinkIdle; },
+                         30000) &&
+           loop.Boxes().size() == 1;
   }
   std::vector<int> Addresses(uint8_t code) {
     std::vector<int> out;
