@@ -6,6 +6,7 @@
 
 #include "app/BoundValues.h"
 #include "app/Dialogs.h"
+#include "app/SetLikeAUser.h"
 #include "archive/Archive.h"
 #include "base/Cp1250.h"
 #include "base/Paths.h"
@@ -183,93 +184,28 @@ bool LoadInto(Session& s, const std::string& file) {
   return true;
 }
 
-// Why typing this text would not give the control this text, or nothing when it would: a text
-// that control characters would edit, that the program's code page cannot hold (it would turn
-// into "?"), or that the control would cut short. A silent loss would be stored as success.
-std::string WhyNotTyped(const ui::TextControl& c, const std::string& utf8) {
-  for (const char ch : utf8)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
-      return "the value holds control characters";
-  const std::string bytes = Utf8ToCp1250(utf8);
-  if (Cp1250ToUtf8(bytes) != utf8)
-    return "the value holds characters the program's code page cannot hold";
-  if (c.MaxLength() > 0 && static_cast<int>(bytes.size()) > c.MaxLength())
-    return "the value is longer than the control takes (" + std::to_string(c.MaxLength()) +
-           " characters)";
-  return {};
-}
-
 // One assignment done as a user does it; false (with a message) when a user could not do it.
 bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& err) {
-  TFormMain& m = s.Main();
-  if (!c.EffectivelyEnabled() || !c.Showing()) {
-    // Pages other than the shown one are not "hidden" to a user: bring its page forward.
-    for (ui::Control* p = c.Parent(); p != nullptr; p = p->Parent())
-      if (auto* sheet = dynamic_cast<ui::TabSheet*>(p))
-        if (sheet->PageControlOf() != nullptr) sheet->PageControlOf()->SetActivePage(sheet);
-  }
-  if (!c.EffectivelyEnabled()) {
-    err << c.Name() << ": the control is disabled\n";
-    return false;
-  }
-  if (auto* box = dynamic_cast<ui::CheckBox*>(&c)) {
-    bool want;
-    if (value == "1" || value == "on" || value == "true")
-      want = true;
-    else if (value == "0" || value == "off" || value == "false")
-      want = false;
-    else if (value == "mixed") {
-      err << c.Name() << ": a check box cannot be set to mixed\n";
-      return false;
-    } else
-      throw Usage{c.Name() + " takes 1/0, on/off or true/false"};
-    const ui::CheckState target = want ? ui::CheckState::Checked : ui::CheckState::Unchecked;
-    for (int i = 0; i < 3 && box->State() != target; ++i) box->UserClick();
-    if (box->State() != target) {
-      err << c.Name() << ": the check box does not take that state\n";
-      return false;
-    }
-  } else if (auto* radio = dynamic_cast<ui::RadioButton*>(&c)) {
-    if (value != "1") throw Usage{c.Name() + " takes 1 (select it)"};
-    radio->UserClick();
-  } else if (auto* text = dynamic_cast<ui::TextControl*>(&c);
-             text != nullptr && !WhyNotTyped(*text, value).empty()) {
-    err << c.Name() << ": " << WhyNotTyped(*text, value) << "\n";
-    return false;
-  } else if (auto* edit = dynamic_cast<ui::Edit*>(&c)) {
-    edit->UserReplace(Utf8ToCp1250(value));
-  } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
-    combo->UserReplace(Utf8ToCp1250(value));
-  } else {
-    throw Usage{c.Name() + " cannot be set"};
-  }
-  // Leave the control, then let the settings settle.
-  m.SetActiveControl(nullptr);
-  s.Loop().Advance(30);
-  return !RefuseFaults(s, err, true);
+  const SetOutcome r = SetLikeAUser(s.Main(), c, value, [&] { s.Loop().Advance(30); });
+  if (r.kind == SetOutcome::Malformed) throw Usage{r.reason};
+  err << r.reason;
+  return r.kind == SetOutcome::Done;
 }
 
 bool RefuseFaults(Session& s, std::ostream& err, bool typedOnly) {
-  auto* kx2 = dynamic_cast<KXADCdect*>(s.Main().uniModule.get());
-  if (kx2 == nullptr) return false;
-  const auto faults = FieldFaults(kx2->Settings(), typedOnly);
-  for (const FieldFault& f : faults)
-    err << f.control->Name() << "=" << Cp1250ToUtf8(f.control->Text()) << ": "
-        << Cp1250ToUtf8(f.reason) << "\n";
+  const std::string faults = FaultLines(s.Main(), typedOnly);
+  err << faults;
   return !faults.empty();
 }
 
 std::vector<std::pair<ui::Control*, std::string>> ResolveAssignments(
     Session& s, const std::vector<std::string>& assignments) {
-  const auto controls = BoundControls(s.Main());
   std::vector<std::pair<ui::Control*, std::string>> work;
   for (const std::string& assignment : assignments) {
     const size_t eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) throw Usage{"expected NAME=VALUE, got " + assignment};
     const std::string name = assignment.substr(0, eq);
-    ui::Control* found = nullptr;
-    for (ui::Control* c : controls)
-      if (ui::SameName(c->Name(), name)) found = c;
+    ui::Control* found = FindSetting(s.Main(), name);
     if (found == nullptr) throw Usage{"unknown setting " + name};
     work.push_back({found, assignment.substr(eq + 1)});
   }

@@ -111,6 +111,14 @@ void Binding::ApplyPalette(bool field) {
     font.setBold(c.FontBold());
     w->setFont(font);
   }
+  if (c.FontScale() != 100) {
+    // Measured from the program's font, so that applying it again does not grow it further.
+    const qreal size = QApplication::font(w).pointSizeF() * c.FontScale() / 100.0;
+    if (size > 0 && font.pointSizeF() != size) {
+      font.setPointSizeF(size);
+      w->setFont(font);
+    }
+  }
   if (c.FontFixedPitch() && !font.fixedPitch()) {
     font.setFamily(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);

@@ -59,6 +59,10 @@ void QtLoop::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void QtLoop::Beep() {
+  QApplication::beep();
+}
+
 int QtLoop::MessageBox(const std::string& caption, const std::string& text, unsigned flags) {
   return ExecMessageBox(QApplication::activeWindow(), caption, text, flags);
 }

@@ -30,6 +30,7 @@ class QtLoop : public ui::EventLoop {
   void Post(std::function<void()> fn) override;
   void ProcessMessages() override;
   int MessageBox(const std::string& caption, const std::string& text, unsigned flags) override;
+  void Beep() override;
   bool ExecuteFileDialog(ui::FileDialog& dialog) override;
   // Shows the form's window application-modal and runs Qt's loop until the form has a modal
   // result (or is destroyed: then mrCancel). A form without a view gets one for the time.

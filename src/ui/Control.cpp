@@ -145,6 +145,12 @@ void Control::SetFontBold(bool bold) {
   Notify(Prop::FontColor);
 }
 
+void Control::SetFontScale(int percent) {
+  if (percent == fontScale_ || percent <= 0) return;
+  fontScale_ = percent;
+  Notify(Prop::FontColor);
+}
+
 void Control::SetFontFixedPitch(bool fixed) {
   if (fixed == fontFixedPitch_) return;
   fontFixedPitch_ = fixed;

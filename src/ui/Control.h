@@ -80,6 +80,9 @@ class Control : public Component {
   void SetBackColor(Color color);
   bool FontBold() const { return fontBold_; }
   void SetFontBold(bool bold);
+  // The font's size in percent of the program's (a sign to be read from a distance).
+  int FontScale() const { return fontScale_; }
+  void SetFontScale(int percent);
   // Letters of one width, for text laid out in columns.
   bool FontFixedPitch() const { return fontFixedPitch_; }
   void SetFontFixedPitch(bool fixed);
@@ -181,6 +184,7 @@ class Control : public Component {
   Color fontColor_ = clWindowText;
   Color color_ = clBtnFace;
   bool fontBold_ = false;
+  int fontScale_ = 100;
   bool fontFixedPitch_ = false;
   int fontCharset_ = 1;
   Rect bounds_{};

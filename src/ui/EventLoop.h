@@ -57,6 +57,9 @@ class EventLoop {
   // Shows a form modally and returns its modal result once it is set.
   virtual int ShowModal(Form& form) = 0;
 
+  // The system bell: a sound for a user who is looking elsewhere.
+  virtual void Beep() {}
+
   // Timers tell the loop when they start or stop; the loop calls Timer::Fire when due.
   virtual void TimerChanged(Timer& timer) = 0;
   virtual void TimerDestroyed(Timer& timer) = 0;

@@ -87,6 +87,8 @@ class HeadlessLoop : public EventLoop {
   void AnswerNextBox(int answer);
   void SetBoxHandler(BoxHandler handler) { boxHandler_ = std::move(handler); }
   const std::vector<BoxCall>& Boxes() const { return boxes_; }
+  void Beep() override { ++beeps_; }
+  int Beeps() const { return beeps_; }
   int UnexpectedBoxes() const;
   void ClearBoxes() { boxes_.clear(); }
 
@@ -140,6 +142,7 @@ class HeadlessLoop : public EventLoop {
   std::deque<int> boxAnswers_;
   BoxHandler boxHandler_;
   std::vector<BoxCall> boxes_;
+  int beeps_ = 0;
   std::deque<std::optional<std::string>> fileAnswers_;
   FileDialogHandler fileHandler_;
   std::vector<FileDialogCall> fileDialogs_;
