@@ -22,7 +22,7 @@
 #include "base/Qelutils.h"
 #include "cli/Commands.h"
 #include "cli/FlatJson.h"
-#include "cli/Record.h"
+#include "app/Record.h"
 #include "cli/Session.h"
 #include "components/VQelTerminal.h"
 #include "components/VQelTerminalView.h"

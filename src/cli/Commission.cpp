@@ -15,7 +15,7 @@
 #include "app/CommissionPlan.h"
 #include "base/Cp1250.h"
 #include "cli/Commands.h"
-#include "cli/Record.h"
+#include "app/Record.h"
 #include "eeprom/VConfigByteArray.h"
 
 namespace cli {

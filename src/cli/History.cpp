@@ -11,7 +11,7 @@
 #include "archive/Archive.h"
 #include "base/AtomicFile.h"
 #include "cli/Commands.h"
-#include "cli/Record.h"
+#include "app/Record.h"
 
 namespace cli {
 namespace {

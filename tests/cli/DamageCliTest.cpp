@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "RunCtl.h"
-#include "cli/Record.h"
+#include "app/Record.h"
 #include "sim/PtyUnit.h"
 
 namespace {
@@ -181,7 +181,7 @@ TEST(CliRecord, FormulaCellsBecomeText) {
                                          {"@SUM(A1)", "'@SUM(A1)"},
                                          {"a=b", "a=b"},
                                          {"", ""}})
-    EXPECT_EQ(cli::CsvField(c.in), c.out) << c.in;
+    EXPECT_EQ(CsvField(c.in), c.out) << c.in;
 }
 
 // SIGTERM, SIGHUP and SIGINT stop a write at its next exchange: the interrupted message, the

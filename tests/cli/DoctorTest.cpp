@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Record.h"
 #include "cli/Doctor.h"
 #include "cli/FlatJson.h"
-#include "cli/Record.h"
 #include "common/FakePortSystem.h"
 
 namespace {
@@ -103,13 +103,12 @@ TEST(FlatJson, ReadsWhatShowPrintsAndRefusesEverythingElse) {
 }
 
 TEST(Record, FieldsAreQuotedWhereCsvNeedsItAndTheTimeIsUtc) {
-  cli::RecordLine l{"/dev/ttyUSB0", "KX2",   "1.8", "8192",
-                    "Vrt, \"A\"",   "write", "ok",  "Line1\nLine2"};
-  EXPECT_EQ(cli::RecordText(l, 0),
+  RecordLine l{"/dev/ttyUSB0", "KX2", "1.8", "8192", "Vrt, \"A\"", "write", "ok", "Line1\nLine2"};
+  EXPECT_EQ(RecordText(l, 0),
             "1970-01-01T00:00:00Z,/dev/ttyUSB0,KX2,1.8,8192,\"Vrt, \"\"A\"\"\",write,ok,"
             "\"Line1\nLine2\"");
   std::string error;
-  EXPECT_FALSE(cli::AppendRecord("/nonexistent-dir/r.csv", l, error));
+  EXPECT_FALSE(AppendRecord("/nonexistent-dir/r.csv", l, error));
   EXPECT_FALSE(error.empty());
 }
 

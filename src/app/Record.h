@@ -4,8 +4,6 @@
 
 #include <string>
 
-namespace cli {
-
 struct RecordLine {
   std::string port;
   std::string type;  // empty when no unit was identified
@@ -27,5 +25,3 @@ std::string RecordText(const RecordLine& line, long long utcTime);
 // Appends the line (and the header first when the file is new or empty) in one write, so that
 // records of units commissioned side by side do not interleave. False with the system's reason.
 bool AppendRecord(const std::string& path, const RecordLine& line, std::string& error);
-
-}  // namespace cli

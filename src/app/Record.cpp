@@ -1,4 +1,4 @@
-#include "cli/Record.h"
+#include "app/Record.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,8 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
-
-namespace cli {
 
 std::string RecordHeader() {
   return "time (UTC),port,type,firmware,memory,station,operation,result,message";
@@ -73,5 +71,3 @@ bool AppendRecord(const std::string& path, const RecordLine& line, std::string& 
   }
   return true;
 }
-
-}  // namespace cli
