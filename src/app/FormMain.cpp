@@ -1,10 +1,12 @@
 #include "app/FormMain.h"
+
 #include "app/Place.h"
 
 #include <cstdlib>
 #include <utility>
 
 #include "app/Dialogs.h"
+#include "app/FormCommission.h"
 #include "app/FormCompare.h"
 #include "app/PortTrouble.h"
 #include "base/Cp1250.h"
@@ -84,6 +86,11 @@ void TFormMain::BuildResource() {
   MenuHistory = new ui::MenuItem(this, "MenuHistory", MenuFile);
   MenuHistory->SetCaption(Win1250("Historie..."));
   MenuHistory->OnClick = [this](ui::MenuItem&) { MenuHistoryClick(); };
+  MenuCommission = new ui::MenuItem(this, "MenuCommission", MenuFile);
+  MenuCommission->SetCaption(Win1250("Uvedení do provozu..."));
+  MenuCommission->OnClick = [this](ui::MenuItem&) {
+    if (FormCommission != nullptr) FormCommission->Show();
+  };
   (new ui::MenuItem(this, "N1", MenuFile))->SetCaption("-");
   MenuFileExit = new ui::MenuItem(this, "MenuFileExit", MenuFile);
   MenuFileExit->SetCaption("&Konec");

@@ -35,6 +35,7 @@ class TFormAbout;
 class TFormCompare;
 class TFormReview;
 class TFormHistory;
+class TFormCommission;
 namespace archive {
 class Archive;
 struct Entry;
@@ -65,6 +66,7 @@ class TFormMain : public ui::Form {
   ui::MenuItem* MenuSaveReport = nullptr;
   ui::MenuItem* MenuCompareUnit = nullptr;
   ui::MenuItem* MenuHistory = nullptr;
+  ui::MenuItem* MenuCommission = nullptr;
   ui::MenuItem* MenuFileExit = nullptr;
   ui::MenuItem* ItemNastaveni = nullptr;
   ui::MenuItem* MenuHelp = nullptr;
@@ -212,10 +214,17 @@ class TFormMain : public ui::Form {
   // makes is archived when it has ended, with the message it showed, unless the options switch
   // the archive off.
   TFormHistory* FormHistory = nullptr;
+  TFormCommission* FormCommission = nullptr;
   // The archive, opened on first use; null when there is none (no path) or it is switched off.
   archive::Archive* Archive();
   // The read that follows is the backup of what the unit held before a write.
   void MarkNextReadAsBackup() { nextReadIsBackup_ = true; }
+  // While set, the unit's messages go here instead of into message boxes (work that runs unit
+  // after unit with the technician at the units, not at the screen); Windows-1250.
+  std::function<void(const std::string& text, unsigned flags)> messageCapture;
+  // A write of what the window shows without the review before it, for work whose values were
+  // checked and whose unit was backed up already; false when it did not start.
+  bool WriteWithoutReview();
   // Adds an entry for an operation that has just ended (operation "read", "write" or
   // "backup"), with the window's configuration unless it was a failed read or backup, and the
   // message it showed (or the one given, Windows-1250). Whatever goes wrong with the archive is

@@ -142,6 +142,12 @@ void TFormMain::WriteEEPROMClick() {
   StartWrite();  // refused there with its own message
 }
 
+bool TFormMain::WriteWithoutReview() {
+  if (!uniModule || reviewStage_ != ReviewStage::None || RefuseInvalidFields()) return false;
+  StartWrite();
+  return uniModule->SyncScript().IsRunning();
+}
+
 void TFormMain::StartWrite() {
   if (keepUnitBackups && unitHeld_.known && unitHeld_.valid && !KeepUnitBackup(unitHeld_)) return;
   writing_ = TakeUnitHeld();
@@ -211,6 +217,12 @@ void TFormMain::UnitValuesTaken() {
 }
 
 int TFormMain::ModuleMessage(const std::string& text, unsigned flags) {
+  if (messageCapture) {
+    ++messagesShown_;
+    lastMessage_ = text;
+    messageCapture(text, flags);
+    return ui::IDOK;
+  }
   if (reviewing()) {
     reviewNotes_.emplace_back(text, flags);
     return ui::IDOK;

@@ -9,18 +9,6 @@ namespace {
 
 const char* const kSection = "FormReview";
 
-// The first "%s" of format replaced by each argument in turn.
-std::string Fill(std::string format, const std::vector<std::string>& args) {
-  size_t from = 0;
-  for (const std::string& arg : args) {
-    const size_t at = format.find("%s", from);
-    if (at == std::string::npos) break;
-    format.replace(at, 2, arg);
-    from = at + arg.size();
-  }
-  return format;
-}
-
 }  // namespace
 
 TFormReview::TFormReview(ui::Component* owner) : ui::Form(owner, "FormReview") {
@@ -46,17 +34,17 @@ TFormReview::TFormReview(ui::Component* owner) : ui::Form(owner, "FormReview") {
 
 void TFormReview::ShowReview(const Review& review) {
   LabelStations->SetText(
-      Fill(GetLangText(kSection, "Stations", Win1250("Jednotka: '%s'     Okno: '%s'")),
-           {review.unitValid ? review.unitStation : "-", review.windowStation}));
+      FillText(GetLangText(kSection, "Stations", Win1250("Jednotka: '%s'     Okno: '%s'")),
+               {review.unitValid ? review.unitStation : "-", review.windowStation}));
   std::string warning;
   if (!review.unitValid) {
     warning =
         GetLangText(kSection, "UnitInvalid",
                     Win1250("Jednotka nemá platnou konfiguraci; zapíše se celá konfigurace okna."));
   } else if (review.unitStation != review.windowStation) {
-    warning = Fill(GetLangText(kSection, "OtherStation",
-                               Win1250("Jednotka má stanici '%s'; chystáte se zapsat '%s'.")),
-                   {review.unitStation, review.windowStation});
+    warning = FillText(GetLangText(kSection, "OtherStation",
+                                   Win1250("Jednotka má stanici '%s'; chystáte se zapsat '%s'.")),
+                       {review.unitStation, review.windowStation});
   }
   if (!review.extraWarning.empty()) warning += (warning.empty() ? "" : "\n") + review.extraWarning;
   LabelWarning->SetText(warning);

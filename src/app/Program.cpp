@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Dialogs.h"
+#include "app/FormCommission.h"
 #include "app/FormCompare.h"
 #include "app/FormHistory.h"
 #include "app/FormMain.h"
@@ -22,6 +23,7 @@ Program::Program(ProgramEnv env) : app_(std::make_unique<ui::Application>()) {
   review_ = new TFormReview(app_.get());
   main_->FormReview = review_;
   main_->FormHistory = new TFormHistory(app_.get(), *main_);
+  main_->FormCommission = new TFormCommission(app_.get(), *main_);
 }
 
 Program::~Program() = default;

@@ -15,3 +15,14 @@ std::string GetLangText(const std::string& section, const std::string& key,
   if (lang::g_source == nullptr) return defaultText;
   return lang::g_source->GetLangText(section, key, defaultText, index, languageId);
 }
+
+std::string FillText(std::string format, const std::vector<std::string>& args) {
+  size_t from = 0;
+  for (const std::string& arg : args) {
+    const size_t at = format.find("%s", from);
+    if (at == std::string::npos) break;
+    format.replace(at, 2, arg);
+    from = at + arg.size();
+  }
+  return format;
+}

@@ -4,6 +4,7 @@
 // (or before the language component exists) the default comes back unchanged.
 
 #include <string>
+#include <vector>
 
 #include "base/ScopedGlobal.h"
 
@@ -38,3 +39,7 @@ inline TextSource* GetTextSource() {
 // language, else the language with that id.
 std::string GetLangText(const std::string& section, const std::string& key,
                         const std::string& defaultText, int index = -1, int languageId = -1);
+
+// The first "%s" of format replaced by each argument in turn (a text's blanks, in its language's
+// order).
+std::string FillText(std::string format, const std::vector<std::string>& args);

@@ -87,6 +87,8 @@ class LabelBinding : public Binding {
     } else {
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    // A label given room for more than a line wraps its text.
+    label->setWordWrap(control_.Height() > 40);
     return label;
   }
 

@@ -33,17 +33,18 @@ TEST(BuiltinTexts, FilesHaveTheSameSectionsAndKeysInOrder) {
     EXPECT_EQ(text->find('\n'), text->find("\r\n") + 1);
   }
   const auto cz = Outline(czech), en = Outline(english);
-  ASSERT_EQ(cz.size(), 13u);
+  ASSERT_EQ(cz.size(), 14u);
   const char* order[] = {
-      "[General]",     "[FormMain]",   "[FormProgress]", "[FormOptions]", "[FormAbout]",
-      "[FormCompare]", "[FormReview]", "[FormHistory]",  "[FormAnaIn]",   "[FormConnectionCheck]",
-      "[Texts]",       "[Report]",     "[EEPROM]"};
-  for (size_t i = 0; i < 13; ++i) {
+      "[General]",        "[FormMain]",    "[FormProgress]",        "[FormOptions]",
+      "[FormAbout]",      "[FormCompare]", "[FormReview]",          "[FormHistory]",
+      "[FormCommission]", "[FormAnaIn]",   "[FormConnectionCheck]", "[Texts]",
+      "[Report]",         "[EEPROM]"};
+  for (size_t i = 0; i < 14; ++i) {
     EXPECT_EQ(en[i].first, order[i]);
     EXPECT_EQ(cz[i].second, en[i].second) << order[i];
   }
   // The Czech header of [EEPROM] carries its trailing blanks.
-  EXPECT_EQ(cz[12].first, "[EEPROM]  ");
+  EXPECT_EQ(cz[13].first, "[EEPROM]  ");
   // The window's own keys come first, the explaining texts (hints) after them.
   ASSERT_GT(cz[1].second.size(), 105u);
   EXPECT_EQ(cz[1].second.front(), "FormMain");
