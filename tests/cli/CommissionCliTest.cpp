@@ -12,11 +12,10 @@
 
 #include "RunCtl.h"
 #include "app/CommissionPlan.h"
+#include "common/UnitBench.h"
 #include "sim/PtyUnit.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -26,68 +25,6 @@ std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// The technician's hands: once a unit has been let go (its reset), it is unplugged, its memory
-// kept, and the next one plugged in. Faults of the unit of row k come from faults[k].
-class Bench {
- public:
-  Bench(const std::string& link, std::vector<sim::Faults> faults)
-      : link_(link), faults_(std::move(faults)) {
-    sim::UnitConfig config;
-    config.faults = faults_[0];
-    unit_ = std::make_unique<sim::PtyUnit>(config);
-    unit_->loadImage(KX2_SOURCE_DIR "/etc/sample-unit.bin");
-    unit_->start();
-    fs::create_symlink(unit_->slavePath(), link_);
-    hands_ = std::thread([this] { Swap(); });
-  }
-  ~Bench() {
-    done_ = true;
-    if (hands_.joinable()) hands_.join();
-  }
-  // The memory of each unit as it left the line, once the last one has.
-  std::vector<sim::Bytes> Memories() {
-    for (int i = 0; i < 300 && !finished_; ++i) usleep(50'000);
-    done_ = true;
-    hands_.join();
-    return memories_;
-  }
-
- private:
-  void Swap() {
-    for (size_t k = 0; k < faults_.size() && !done_; ++k) {
-      // Let go after a reset, or when the line hung up.
-      while (!done_ && unit_->withUnit([](sim::Kx2Simulator& u) { return u.resets(); }) == 0 &&
-             !unit_->hungUp())
-        usleep(20'000);
-      if (done_) return;
-      unit_->unplug();
-      memories_.push_back(unit_->memory());
-      if (unit_->hungUp()) {
-        // A dropped line comes back as a new terminal at once: the old one's number is free for
-        // any other program's terminal, and the link must not lead there.
-        fs::remove(link_);
-        unit_->stop();
-        unit_->start();
-        fs::create_symlink(unit_->slavePath(), link_);
-      }
-      usleep(2'000'000);  // a cable swap: longer than one look at the line
-      if (k + 1 == faults_.size()) break;
-      sim::UnitConfig config;
-      config.faults = faults_[k + 1];
-      unit_->plugIn(config, KX2_SOURCE_DIR "/etc/sample-unit.bin");
-    }
-    finished_ = true;
-  }
-
-  std::string link_;
-  std::vector<sim::Faults> faults_;
-  std::unique_ptr<sim::PtyUnit> unit_;
-  std::vector<sim::Bytes> memories_;
-  std::atomic<bool> done_{false};
-  std::atomic<bool> finished_{false};
-  std::thread hands_;
-};
 
 // Each test keeps its own archive, so that what a plan archived can be counted.
 struct Commission : CtlInFolder {
@@ -119,7 +56,7 @@ TEST_F(Commission, EachRowsUnitGetsTheTemplateWithItsValuesAndAFailedRowDoesNotS
         "Pump;Vrt 5;on\r\n");
   std::vector<sim::Faults> faults(5);
   faults[2].closeAfter = 40;  // row 3's unit drops the line while it is being read
-  Bench bench(P("port"), faults);
+  UnitBench bench(P("port"), faults);
   const CtlResult run = Ctl({"commission", "--port", P("port"), "--wait", "--record", P("day.csv"),
                              P("template.eep"), P("plan.csv")});
   const std::vector<sim::Bytes> memories = bench.Memories();
@@ -166,7 +103,7 @@ TEST_F(Commission, EachRowsUnitGetsTheTemplateWithItsValuesAndAFailedRowDoesNotS
   EXPECT_EQ(archived, expected);
 
   // The plan again from its fourth row: only that row's unit and the next are written.
-  Bench again(P("port2"), std::vector<sim::Faults>(2));
+  UnitBench again(P("port2"), std::vector<sim::Faults>(2));
   const CtlResult resumed = Ctl({"commission", "--port", P("port2"), "--wait", "--from", "4",
                                  P("template.eep"), P("plan.csv")});
   EXPECT_EQ(resumed.code, 0) << resumed.err;
