@@ -27,10 +27,6 @@ constexpr uint32_t kProbeEveryMs = 500;
 constexpr uint32_t kProbeAnswerMs = 1000;
 constexpr uint32_t kStepMs = 50;
 
-std::string T(const char* key, const std::string& czech) {
-  return GetLangText(kSection, key, czech);
-}
-
 const ui::Color kWorking = ui::RGB(0, 0, 160);
 const ui::Color kDone = ui::RGB(0, 128, 0);
 const ui::Color kFailed = ui::RGB(192, 0, 0);
@@ -39,21 +35,22 @@ const ui::Color kFailed = ui::RGB(192, 0, 0);
 
 TFormCommission::TFormCommission(ui::Component* owner, TFormMain& main)
     : ui::Form(owner, "FormCommission"), main_(main) {
-  SetText(T("FormCommission", Win1250("Uvedení jednotek do provozu")));
+  SetText(GetLangText(kSection, "FormCommission", Win1250("Uvedení jednotek do provozu")));
   SetBorder(ui::BorderStyle::Sizeable);
   SetPosition(ui::FormPosition::MainFormCenter);
   SetBounds(0, 0, 720, 480);
-  LabelTemplate = Place<ui::Label>(this, this, "LabelTemplate", 8, 12, 170, 16,
-                                   T("LabelTemplate", Win1250("Šablona (.eep nebo @číslo):")));
+  LabelTemplate = Place<ui::Label>(
+      this, this, "LabelTemplate", 8, 12, 170, 16,
+      GetLangText(kSection, "LabelTemplate", Win1250("Šablona (.eep nebo @číslo):")));
   EditTemplate = Place<ui::Edit>(this, this, "EditTemplate", 184, 8, 424, 22);
   BtnTemplate = Place<ui::Button>(this, this, "BtnTemplate", 616, 6, 96, 26,
-                                  T("BtnTemplate", Win1250("Vybrat...")));
+                                  GetLangText(kSection, "BtnTemplate", Win1250("Vybrat...")));
   BtnTemplate->OnClick = [this](ui::Control&) { BtnTemplateClick(); };
   LabelPlan = Place<ui::Label>(this, this, "LabelPlan", 8, 42, 170, 16,
-                               T("LabelPlan", Win1250("Plán (CSV):")));
+                               GetLangText(kSection, "LabelPlan", Win1250("Plán (CSV):")));
   EditPlan = Place<ui::Edit>(this, this, "EditPlan", 184, 38, 424, 22);
-  BtnPlan =
-      Place<ui::Button>(this, this, "BtnPlan", 616, 36, 96, 26, T("BtnPlan", Win1250("Vybrat...")));
+  BtnPlan = Place<ui::Button>(this, this, "BtnPlan", 616, 36, 96, 26,
+                              GetLangText(kSection, "BtnPlan", Win1250("Vybrat...")));
   BtnPlan->OnClick = [this](ui::Control&) { BtnPlanClick(); };
   // Another file named: the plan is read again at Start.
   EditPlan->OnChange = [this](ui::Control&) {
@@ -65,8 +62,9 @@ TFormCommission::TFormCommission(ui::Component* owner, TFormMain& main)
     UpdateButtons();
   };
   LabelPort = Place<ui::Label>(this, this, "LabelPort", 8, 70, 704, 16);
-  LabelColumns = Place<ui::Label>(this, this, "LabelColumns", 8, 92, 704, 16,
-                                  T("LabelColumns", Win1250("Řádek, jednotka, stav, hodnoty")));
+  LabelColumns = Place<ui::Label>(
+      this, this, "LabelColumns", 8, 92, 704, 16,
+      GetLangText(kSection, "LabelColumns", Win1250("Řádek, jednotka, stav, hodnoty")));
   MemoRows = Place<ui::Memo>(this, this, "MemoRows", 8, 112, 704, 236);
   MemoRows->SetReadOnly(true);
   MemoRows->SetFontFixedPitch(true);
@@ -74,25 +72,26 @@ TFormCommission::TFormCommission(ui::Component* owner, TFormMain& main)
   LabelSign = Place<ui::Label>(this, this, "LabelSign", 8, 356, 704, 76);
   LabelSign->SetFontScale(200);
   LabelSign->SetFontBold(true);
-  BtnStart = Place<ui::Button>(this, this, "BtnStart", 8, 444, 120, 28, T("BtnStart", "Spustit"));
+  BtnStart = Place<ui::Button>(this, this, "BtnStart", 8, 444, 120, 28,
+                               GetLangText(kSection, "BtnStart", "Spustit"));
   BtnStart->OnClick = [this](ui::Control&) { BtnStartClick(); };
   BtnStart->SetDefault(true);
   BtnPause = Place<ui::Button>(this, this, "BtnPause", 136, 444, 120, 28,
-                               T("BtnPause", Win1250("Pozastavit")));
+                               GetLangText(kSection, "BtnPause", Win1250("Pozastavit")));
   BtnPause->OnClick = [this](ui::Control&) { BtnPauseClick(); };
   BtnSkip = Place<ui::Button>(this, this, "BtnSkip", 264, 444, 120, 28,
-                              T("BtnSkip", Win1250("Přeskočit")));
+                              GetLangText(kSection, "BtnSkip", Win1250("Přeskočit")));
   BtnSkip->OnClick = [this](ui::Control&) { BtnSkipClick(); };
   BtnClose = Place<ui::Button>(this, this, "BtnClose", 592, 444, 120, 28,
-                               T("BtnClose", Win1250("Zavřít")));
+                               GetLangText(kSection, "BtnClose", Win1250("Zavřít")));
   BtnClose->OnClick = [this](ui::Control&) { Close(); };
   BtnClose->SetCancel(true);
   OpenTemplate = new ui::FileDialog(this, "OpenTemplate", ui::FileDialog::Kind::Open);
-  OpenTemplate->SetTitle(T("OpenTemplate", Win1250("Šablona konfigurace")));
+  OpenTemplate->SetTitle(GetLangText(kSection, "OpenTemplate", Win1250("Šablona konfigurace")));
   OpenTemplate->SetFilter(Win1250("Konfigurace zařízení (*.eep)|*.eep"));
   OpenTemplate->SetDefaultExt("eep");
   OpenPlan = new ui::FileDialog(this, "OpenPlan", ui::FileDialog::Kind::Open);
-  OpenPlan->SetTitle(T("OpenPlan", Win1250("Plán uvedení do provozu")));
+  OpenPlan->SetTitle(GetLangText(kSection, "OpenPlan", Win1250("Plán uvedení do provozu")));
   OpenPlan->SetFilter(Win1250("Tabulka CSV (*.csv)|*.csv"));
   OpenPlan->SetDefaultExt("csv");
   TimerStep = new ui::Timer(this, "TimerStep");
@@ -101,7 +100,8 @@ TFormCommission::TFormCommission(ui::Component* owner, TFormMain& main)
   TimerStep->OnTimer = [this](ui::Timer&) { Step(); };
   OnShow = [this](ui::Form&) {
     LabelPort->SetText(
-        FillText(T("LabelPort", Win1250("Port (z hlavního okna): %s")), {main_.ComboComm->Text()}));
+        FillText(GetLangText(kSection, "LabelPort", Win1250("Port (z hlavního okna): %s")),
+                 {main_.ComboComm->Text()}));
     UpdateButtons();
   };
   // Closing the window while units are being commissioned only pauses after the current one.
@@ -144,7 +144,7 @@ bool TFormCommission::LoadPlan() {
   std::string error;
   bool ok = static_cast<bool>(in);
   if (!ok) {
-    error = T("CannotRead", Win1250("soubor nelze číst"));
+    error = GetLangText(kSection, "CannotRead", Win1250("soubor nelze číst"));
   } else {
     std::string text;
     text.resize(kMaxPlanBytes + 1);
@@ -157,7 +157,8 @@ bool TFormCommission::LoadPlan() {
   ShowRows();
   UpdateButtons();
   if (!ok)
-    main_.MessageBox2(FillText(T("NoPlan", Win1250("Plán %s nelze načíst: %s")), {path, error}),
+    main_.MessageBox2(FillText(GetLangText(kSection, "NoPlan", Win1250("Plán %s nelze načíst: %s")),
+                               {path, error}),
                       ui::MB_OK | ui::MB_ICONERROR);
   return ok;
 }
@@ -170,8 +171,9 @@ bool TFormCommission::LoadTemplate() {
     archive::Archive* store = main_.Archive();
     const auto entry = *end == '\0' && store != nullptr ? store->Get(id) : std::nullopt;
     if (!entry || entry->config.empty()) {
-      main_.MessageBox2(FillText(T("NoEntry", Win1250("Archiv nemá konfiguraci %s")), {name}),
-                        ui::MB_OK | ui::MB_ICONERROR);
+      main_.MessageBox2(
+          FillText(GetLangText(kSection, "NoEntry", Win1250("Archiv nemá konfiguraci %s")), {name}),
+          ui::MB_OK | ui::MB_ICONERROR);
       return false;
     }
     return main_.LoadConfigBytes(entry->config, name);
@@ -197,7 +199,7 @@ bool TFormCommission::ApplyRow(size_t row, std::string& faults) {
     if (outcome.kind == SetOutcome::Done) continue;
     std::string reason = outcome.reason;
     while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    faults += FillText(T("Fault", Win1250("řádek %s, sloupec %s: %s")),
+    faults += FillText(GetLangText(kSection, "Fault", Win1250("řádek %s, sloupec %s: %s")),
                        {RowName(row), Utf8ToCp1250(column), Utf8ToCp1250(reason)}) +
               "\n";
   }
@@ -207,7 +209,8 @@ bool TFormCommission::ApplyRow(size_t row, std::string& faults) {
 std::vector<std::string> TFormCommission::CheckPlan() {
   std::vector<std::string> faults;
   for (size_t row = current_; row < plan_.rows.size(); ++row) {
-    if (!LoadTemplate()) return {T("NoTemplate", Win1250("Šablonu nelze načíst"))};
+    if (!LoadTemplate())
+      return {GetLangText(kSection, "NoTemplate", Win1250("Šablonu nelze načíst"))};
     std::string rowFaults;
     if (!ApplyRow(row, rowFaults)) faults.push_back(rowFaults);
   }
@@ -227,7 +230,7 @@ void TFormCommission::BtnStartClick() {
     current_ = 0;
   }
   if (main_.ComboComm->Text().empty()) {
-    main_.MessageBox2(T("NoPort", Win1250("Vyberte port v hlavním okně")),
+    main_.MessageBox2(GetLangText(kSection, "NoPort", Win1250("Vyberte port v hlavním okně")),
                       ui::MB_OK | ui::MB_ICONERROR);
     return;
   }
@@ -236,7 +239,8 @@ void TFormCommission::BtnStartClick() {
   const std::vector<std::string> faults = CheckPlan();
   main_.configSaved = true;
   if (!faults.empty()) {
-    std::string text = T("PlanFaults", Win1250("Plán obsahuje chyby, nic nebylo zapsáno:"));
+    std::string text =
+        GetLangText(kSection, "PlanFaults", Win1250("Plán obsahuje chyby, nic nebylo zapsáno:"));
     for (size_t i = 0; i < faults.size() && i < 20; ++i) text += "\n" + faults[i];
     main_.MessageBox2(text, ui::MB_OK | ui::MB_ICONERROR);
     return;
@@ -257,9 +261,9 @@ void TFormCommission::BtnStartClick() {
   noValidConfig_ = false;
   pauseAsked_ = false;
   phaseSince_ = ui::Loop().TickCount();
-  SetSign(
-      FillText(T("SignConnect", Win1250("Připojte jednotku pro řádek %s")), {RowName(current_)}),
-      kWorking);
+  SetSign(FillText(GetLangText(kSection, "SignConnect", Win1250("Připojte jednotku pro řádek %s")),
+                   {RowName(current_)}),
+          kWorking);
   ShowRows();
   UpdateButtons();
   TimerStep->SetEnabled(true);
@@ -286,9 +290,9 @@ void TFormCommission::BtnSkipClick() {
     Finish();
     return;
   }
-  SetSign(
-      FillText(T("SignConnect", Win1250("Připojte jednotku pro řádek %s")), {RowName(current_)}),
-      kWorking);
+  SetSign(FillText(GetLangText(kSection, "SignConnect", Win1250("Připojte jednotku pro řádek %s")),
+                   {RowName(current_)}),
+          kWorking);
   ShowRows();
 }
 
@@ -344,7 +348,7 @@ void TFormCommission::Advance() {
         if (pauseAsked_) {
           phase_ = Phase::Idle;
           main_.messageCapture = nullptr;
-          SetSign(T("SignPaused", "Pozastaveno"), kWorking);
+          SetSign(GetLangText(kSection, "SignPaused", "Pozastaveno"), kWorking);
           ShowRows();
           UpdateButtons();
           return;
@@ -359,7 +363,8 @@ void TFormCommission::Advance() {
         // The unit done last is still there: ask again; once it is gone, the next may come.
         if (!answered) {
           phase_ = Phase::Waiting;
-          SetSign(FillText(T("SignConnect", Win1250("Připojte jednotku pro řádek %s")),
+          SetSign(FillText(GetLangText(kSection, "SignConnect",
+                                       Win1250("Připojte jednotku pro řádek %s")),
                            {RowName(current_)}),
                   kWorking);
         }
@@ -384,7 +389,8 @@ void TFormCommission::Advance() {
       if (m.LinkState() != LinkIdle) return;
       // What the unit holds, kept (archived as a backup) before anything is written.
       rows_[current_].state = RowState::BackingUp;
-      SetSign(FillText(T("SignWorking", Win1250("%s: pracuji, jednotku neodpojujte")),
+      SetSign(FillText(GetLangText(kSection, "SignWorking",
+                                   Win1250("%s: pracuji, jednotku neodpojujte")),
                        {RowName(current_)}),
               kWorking);
       ShowRows();
@@ -406,7 +412,9 @@ void TFormCommission::Advance() {
       }
       std::string faults;
       if (!LoadTemplate() || !ApplyRow(current_, faults)) {
-        RowEnded(false, faults.empty() ? T("NoTemplate", Win1250("Šablonu nelze načíst")) : faults);
+        RowEnded(false, faults.empty()
+                            ? GetLangText(kSection, "NoTemplate", Win1250("Šablonu nelze načíst"))
+                            : faults);
         return;
       }
       rows_[current_].state = RowState::Writing;
@@ -446,14 +454,18 @@ void TFormCommission::RowEnded(bool ok, const std::string& message) {
   std::string error;
   if (!AppendRecord(RecordPath(), line, error)) {
     row.state = RowState::Failed;
-    row.message = FillText(T("NoRecord", Win1250("záznam %s nelze zapsat: %s")),
+    row.message = FillText(GetLangText(kSection, "NoRecord", Win1250("záznam %s nelze zapsat: %s")),
                            {RecordPath(), Utf8ToCp1250(error)});
   }
   const std::string name = RowName(current_);
   if (row.state == RowState::Done)
-    SetSign(FillText(T("SignDone", Win1250("%s: HOTOVO, odpojte jednotku")), {name}), kDone);
+    SetSign(FillText(GetLangText(kSection, "SignDone", Win1250("%s: HOTOVO, odpojte jednotku")),
+                     {name}),
+            kDone);
   else
-    SetSign(FillText(T("SignFailed", Win1250("%s: CHYBA, %s")), {name, row.message}), kFailed);
+    SetSign(FillText(GetLangText(kSection, "SignFailed", Win1250("%s: CHYBA, %s")),
+                     {name, row.message}),
+            kFailed);
   ui::Loop().Beep();
   ShowRows();
   // The unit is let go as the Disconnect button does it (reset, port closed).
@@ -474,7 +486,7 @@ void TFormCommission::NextRow() {
   if (pauseAsked_) {
     phase_ = Phase::Idle;
     main_.messageCapture = nullptr;
-    SetSign(T("SignPaused", "Pozastaveno"), kWorking);
+    SetSign(GetLangText(kSection, "SignPaused", "Pozastaveno"), kWorking);
     UpdateButtons();
     return;
   }
@@ -494,14 +506,16 @@ void TFormCommission::Finish() {
     failed += row.state == RowState::Failed;
     skipped += row.state == RowState::Skipped;
   }
-  SetSign(FillText(T("Summary", Win1250("Konec: %s v pořádku, %s s chybou, %s přeskočeno")),
+  SetSign(FillText(GetLangText(kSection, "Summary",
+                               Win1250("Konec: %s v pořádku, %s s chybou, %s přeskočeno")),
                    {std::to_string(done), std::to_string(failed), std::to_string(skipped)}),
           failed > 0 ? kFailed : kDone);
   ShowRows();
   UpdateButtons();
   std::string text = LabelSign->Text();
   if (done + failed > 0)
-    text += "\n" + FillText(T("RecordSaved", Win1250("Záznam: %s")), {RecordPath()});
+    text += "\n" +
+            FillText(GetLangText(kSection, "RecordSaved", Win1250("Záznam: %s")), {RecordPath()});
   main_.MessageBox2(text, ui::MB_OK | (failed > 0 ? ui::MB_ICONWARNING : ui::MB_ICONINFORMATION));
 }
 
@@ -518,20 +532,20 @@ std::string TFormCommission::RowName(size_t row) const {
 std::string TFormCommission::StateText(const Row& row) const {
   switch (row.state) {
     case RowState::Waiting:
-      return T("StateWaiting", Win1250("čeká"));
+      return GetLangText(kSection, "StateWaiting", Win1250("čeká"));
     case RowState::BackingUp:
-      return T("StateBackingUp", Win1250("zálohuje"));
+      return GetLangText(kSection, "StateBackingUp", Win1250("zálohuje"));
     case RowState::Writing:
-      return T("StateWriting", Win1250("zapisuje"));
+      return GetLangText(kSection, "StateWriting", Win1250("zapisuje"));
     case RowState::Done:
-      return T("StateDone", "hotovo");
+      return GetLangText(kSection, "StateDone", "hotovo");
     case RowState::Failed: {
       std::string message = row.message;
       std::replace(message.begin(), message.end(), '\n', ' ');
-      return T("StateFailed", "chyba") + ": " + message;
+      return GetLangText(kSection, "StateFailed", "chyba") + ": " + message;
     }
     case RowState::Skipped:
-      return T("StateSkipped", Win1250("přeskočeno"));
+      return GetLangText(kSection, "StateSkipped", Win1250("přeskočeno"));
   }
   return {};
 }
