@@ -243,9 +243,12 @@ bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& 
   } else {
     throw Usage{c.Name() + " cannot be set"};
   }
-  // Leave the control, then let the settings settle.
+  // Leave the control, then let the settings settle: the window's poll step does what the next
+  // tick of its timer would, without waiting for that tick (a wait per value adds up over a plan).
   m.SetActiveControl(nullptr);
-  s.Loop().Advance(30);
+  s.Loop().RunPending();
+  m.PollStep();
+  s.Loop().RunPending();
   return !RefuseFaults(s, err, true);
 }
 
