@@ -38,7 +38,7 @@ TFormCommission::TFormCommission(ui::Component* owner, TFormMain& main)
   SetText(GetLangText(kSection, "FormCommission", Win1250("Uvedení jednotek do provozu")));
   SetBorder(ui::BorderStyle::Sizeable);
   SetPosition(ui::FormPosition::MainFormCenter);
-  SetBounds(0, 0, 720, 480);
+  SetBounds(0, 0, 728, 520);
   LabelTemplate = Place<ui::Label>(
       this, this, "LabelTemplate", 8, 12, 170, 16,
       GetLangText(kSection, "LabelTemplate", Win1250("Šablona (.eep nebo @číslo):")));
@@ -120,18 +120,19 @@ TFormCommission::~TFormCommission() {
 
 std::string TFormCommission::RecordPath() const {
   namespace fs = std::filesystem;
-  const fs::path plan(EditPlan->Text());
+  // The fields show names in the program's code page; the file system's are UTF-8.
+  const fs::path plan(Cp1250ToUtf8(EditPlan->Text()));
   if (plan.empty()) return {};
   return (plan.parent_path() / (plan.stem().string() + "-record.csv")).string();
 }
 
 void TFormCommission::BtnTemplateClick() {
-  if (OpenTemplate->Execute()) EditTemplate->SetText(OpenTemplate->FileName());
+  if (OpenTemplate->Execute()) EditTemplate->SetText(Utf8ToCp1250(OpenTemplate->FileName()));
 }
 
 void TFormCommission::BtnPlanClick() {
   if (!OpenPlan->Execute()) return;
-  EditPlan->SetText(OpenPlan->FileName());
+  EditPlan->SetText(Utf8ToCp1250(OpenPlan->FileName()));
   LoadPlan();
 }
 
@@ -139,7 +140,7 @@ bool TFormCommission::LoadPlan() {
   plan_ = {};
   rows_.clear();
   current_ = 0;
-  const std::string path = EditPlan->Text();
+  const std::string path = Cp1250ToUtf8(EditPlan->Text());
   std::ifstream in(path, std::ios::binary);
   std::string error;
   bool ok = static_cast<bool>(in);
@@ -158,13 +159,13 @@ bool TFormCommission::LoadPlan() {
   UpdateButtons();
   if (!ok)
     main_.MessageBox2(FillText(GetLangText(kSection, "NoPlan", Win1250("Plán %s nelze načíst: %s")),
-                               {path, error}),
+                               {Utf8ToCp1250(path), error}),
                       ui::MB_OK | ui::MB_ICONERROR);
   return ok;
 }
 
 bool TFormCommission::LoadTemplate() {
-  const std::string name = EditTemplate->Text();
+  const std::string name = Cp1250ToUtf8(EditTemplate->Text());
   if (name.size() > 1 && name[0] == '@') {
     char* end = nullptr;
     const long long id = std::strtoll(name.c_str() + 1, &end, 10);
@@ -172,7 +173,8 @@ bool TFormCommission::LoadTemplate() {
     const auto entry = *end == '\0' && store != nullptr ? store->Get(id) : std::nullopt;
     if (!entry || entry->config.empty()) {
       main_.MessageBox2(
-          FillText(GetLangText(kSection, "NoEntry", Win1250("Archiv nemá konfiguraci %s")), {name}),
+          FillText(GetLangText(kSection, "NoEntry", Win1250("Archiv nemá konfiguraci %s")),
+                   {Utf8ToCp1250(name)}),
           ui::MB_OK | ui::MB_ICONERROR);
       return false;
     }
@@ -455,7 +457,7 @@ void TFormCommission::RowEnded(bool ok, const std::string& message) {
   if (!AppendRecord(RecordPath(), line, error)) {
     row.state = RowState::Failed;
     row.message = FillText(GetLangText(kSection, "NoRecord", Win1250("záznam %s nelze zapsat: %s")),
-                           {RecordPath(), Utf8ToCp1250(error)});
+                           {Utf8ToCp1250(RecordPath()), Utf8ToCp1250(error)});
   }
   const std::string name = RowName(current_);
   if (row.state == RowState::Done)
@@ -514,8 +516,8 @@ void TFormCommission::Finish() {
   UpdateButtons();
   std::string text = LabelSign->Text();
   if (done + failed > 0)
-    text += "\n" +
-            FillText(GetLangText(kSection, "RecordSaved", Win1250("Záznam: %s")), {RecordPath()});
+    text += "\n" + FillText(GetLangText(kSection, "RecordSaved", Win1250("Záznam: %s")),
+                            {Utf8ToCp1250(RecordPath())});
   main_.MessageBox2(text, ui::MB_OK | (failed > 0 ? ui::MB_ICONWARNING : ui::MB_ICONINFORMATION));
 }
 
