@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "app/CommissionPlan.h"
+#include "app/Record.h"
 #include "base/Cp1250.h"
 #include "cli/Commands.h"
-#include "app/Record.h"
 #include "eeprom/VConfigByteArray.h"
 
 namespace cli {

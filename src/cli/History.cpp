@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/Record.h"
 #include "archive/Archive.h"
 #include "base/AtomicFile.h"
 #include "cli/Commands.h"
-#include "app/Record.h"
 
 namespace cli {
 namespace {
