@@ -10,6 +10,7 @@
 #include "app/SetLikeAUser.h"
 #include "archive/Archive.h"
 #include "base/Cp1250.h"
+#include "base/FlagUp.h"
 #include "base/LangText.h"
 #include "eeprom/VConfigByteArray.h"
 #include "protocol/VScriptConnect.h"
@@ -299,6 +300,7 @@ void TFormCommission::BtnSkipClick() {
 }
 
 void TFormCommission::StartProbe() {
+  lastMessage_.clear();
   probe_ = Probe::Asking;
   probeStarted_ = ui::Loop().TickCount();
   main_.BtnConnect->UserClick();
@@ -329,6 +331,9 @@ bool TFormCommission::ProbeDone(bool keepConnection, bool& answered) {
 }
 
 void TFormCommission::Step() {
+  // A message box shown by a step (a template that cannot be loaded) runs the loop, timer and all.
+  if (stepping_) return;
+  const FlagUp stepping(stepping_);
   Advance();
   UpdateButtons();
 }
@@ -361,6 +366,16 @@ void TFormCommission::Advance() {
       bool answered = false;
       if (!ProbeDone(phase_ == Phase::Waiting && !pauseAsked_, answered)) return;
       if (pauseAsked_) return;  // paused at the next step, the port closed
+      if (!answered && !lastMessage_.empty()) {
+        // The port itself is in trouble (gone, taken by another program): said on the sign, and
+        // asked again, since the technician may mend it.
+        SetSign(FillText(
+                    GetLangText(kSection, "SignConnect", Win1250("Připojte jednotku pro řádek %s")),
+                    {RowName(current_)}) +
+                    "\n" + lastMessage_,
+                kFailed);
+        return;
+      }
       if (phase_ == Phase::Leaving) {
         // The unit done last is still there: ask again; once it is gone, the next may come.
         if (!answered) {

@@ -100,6 +100,7 @@ class TFormCommission : public ui::Form {
   uint32_t phaseSince_ = 0;
   bool pauseAsked_ = false;
   bool probeAnswered_ = false;
+  bool stepping_ = false;
   std::string lastMessage_;  // the unit's last message of this row (Windows-1250)
   bool noValidConfig_ = false;
 };

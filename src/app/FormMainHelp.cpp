@@ -109,7 +109,12 @@ void TFormMain::QlsComm321StateNews(TCommState state) {
 void TFormMain::ExplainPortTrouble() {
   const std::string port = serial::DevicePathOf(QlsComm321->CommPort());
   const serial::DoctorFindings findings = serial::Diagnose(DoctorEnvOf(env_), {port});
-  MessageBox2(
-      PortTroubleMessage(port, QlsComm321->OpenError(), QlsComm321->OpenFailure(), findings),
-      ui::MB_OK | ui::MB_ICONWARNING);
+  const std::string text =
+      PortTroubleMessage(port, QlsComm321->OpenError(), QlsComm321->OpenFailure(), findings);
+  // Work that asks the line again and again says it where the technician looks, once per ask.
+  if (messageCapture) {
+    messageCapture(text, ui::MB_OK | ui::MB_ICONWARNING);
+    return;
+  }
+  MessageBox2(text, ui::MB_OK | ui::MB_ICONWARNING);
 }

@@ -71,7 +71,9 @@ TEST_F(CommissionWindow, EachUnitGetsItsRowAndOneThatDropsTheLineDoesNotStopTheP
   EXPECT_FALSE(Window().Rows()[1].message.empty());
   EXPECT_EQ(Window().Rows()[2].state, S::Done) << Window().Rows()[2].message;
   EXPECT_EQ(loop.Beeps(), 3) << "a sound for every unit";
-  ASSERT_EQ(boxes.size(), 1u) << "the unit's messages go into the rows";
+  std::string shown;
+  for (const std::string& box : boxes) shown += box + "\n";
+  ASSERT_EQ(boxes.size(), 1u) << "the unit's messages go into the rows:\n" << shown;
   EXPECT_NE(boxes[0].find("2 v pořádku, 1 s chybou, 0 přeskočeno"), std::string::npos) << boxes[0];
 
   // Each unit written holds its row's station name; the record has a line per row.
