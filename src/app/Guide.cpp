@@ -22,6 +22,7 @@ const std::pair<const char*, const char*> kChapterOf[] = {
     {"FormCompare", "reading-writing"},
     {"FormReview", "reading-writing"},
     {"FormHistory", "archive"},
+    {"FormCommission", "commissioning"},
     {"FormConnectionCheck", "troubleshooting"},
 };
 
