@@ -257,11 +257,9 @@ void TFormCommission::BtnStartClick() {
   }
   main_.messageCapture = [this](const std::string& text, unsigned flags) {
     lastMessage_ = text;
-    noValidConfig_ = noValidConfig_ || text == VConfigByteArray::NoValidConfigText();
     (void)flags;
   };
   lastMessage_.clear();
-  noValidConfig_ = false;
   pauseAsked_ = false;
   phaseSince_ = ui::Loop().TickCount();
   SetSign(FillText(GetLangText(kSection, "SignConnect", Win1250("Připojte jednotku pro řádek %s")),
@@ -391,7 +389,6 @@ void TFormCommission::Advance() {
         phase_ = Phase::Connecting;
         phaseSince_ = now;
         lastMessage_.clear();
-        noValidConfig_ = false;
       }
       return;
     }
@@ -422,7 +419,7 @@ void TFormCommission::Advance() {
       if (sync.IsRunning()) return;
       // A new unit holds no configuration, and one cut off in an earlier write holds a damaged
       // one: there is nothing to lose, and the write is what mends it.
-      const bool backedUp = sync.LastEndState() == ScriptDone || noValidConfig_;
+      const bool backedUp = sync.LastEndState() == ScriptDone || sync.FoundNoConfiguration();
       if (!backedUp) {
         RowEnded(false, lastMessage_);
         return;

@@ -102,5 +102,4 @@ class TFormCommission : public ui::Form {
   bool probeAnswered_ = false;
   bool stepping_ = false;
   std::string lastMessage_;  // the unit's last message of this row (Windows-1250)
-  bool noValidConfig_ = false;
 };

@@ -186,9 +186,7 @@ void TFormMain::TransferEnded(bool wrote, bool ok) {
   if (reviewStage_ != ReviewStage::Reading || ok) return;
   // The read before the review failed. A unit without a valid configuration is still reviewed
   // (and written); a read that was cut off or aborted says so and nothing is written.
-  bool invalid = false;
-  for (const auto& note : reviewNotes_)
-    invalid = invalid || note.first == VConfigByteArray::NoValidConfigText();
+  const bool invalid = uniModule->SyncScript().FoundNoConfiguration();
   RestoreWindowAfterReview();
   if (invalid) {
     unitHeld_ = {};

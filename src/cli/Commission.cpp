@@ -198,7 +198,7 @@ int CmdCommission(const Args& a, std::ostream& out, std::ostream& err) {
     s.Main().MarkNextReadAsBackup();
     bool backedUp = s.Transfer(false);
     if (backedUp && s.Module().Image().configDamaged()) s.ForgetFailure();
-    if (!backedUp && s.LastMessage() == Cp1250ToUtf8(VConfigByteArray::NoValidConfigText())) {
+    if (!backedUp && s.Module().SyncScript().FoundNoConfiguration()) {
       s.ForgetFailure();
       backedUp = true;
     }

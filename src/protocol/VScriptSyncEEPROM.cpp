@@ -246,6 +246,7 @@ void VScriptSyncEEPROM::OnFinished() {
   ShowProgress(false);
   int32_t end = State();
   bool interpreted = true;
+  foundNoConfiguration_ = false;
   if (end == ScriptDone) {
     VConfigByteArray& image = module_.Image();
     image.fromUnit = !writing_;
@@ -256,6 +257,7 @@ void VScriptSyncEEPROM::OnFinished() {
     if (!interpreted || image.usedLength() == 0) {
       end = ScriptFailed;
       ForceEndState(ScriptFailed);
+      foundNoConfiguration_ = !writing_;
     }
     // Erased memory has no length to interpret: the unit holds no configuration either.
     if (interpreted && end == ScriptFailed && !writing_)

@@ -47,6 +47,9 @@ class VScriptSyncEEPROM : public VGeneralCommScript {
   int Phase() const { return phase_; }
   // How the last transfer ended (ScriptDone, ScriptFailed, ScriptAborted; idle before any).
   int32_t LastEndState() const { return lastEnd_; }
+  // The last read went through but found no configuration to show: the unit's memory is erased
+  // or holds none this program reads (the message "NoValidConfig" said so).
+  bool FoundNoConfiguration() const { return foundNoConfiguration_; }
 
  private:
   void Sync(int32_t subResult, int32_t& next, uint32_t now);
@@ -72,4 +75,5 @@ class VScriptSyncEEPROM : public VGeneralCommScript {
   bool headerTailFirst_ = false;  // the first pass has yet to zero the header's last block
   int phase_ = 1;
   int32_t lastEnd_ = ScriptIdle;
+  bool foundNoConfiguration_ = false;
 };

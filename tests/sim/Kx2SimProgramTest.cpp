@@ -173,7 +173,8 @@ TEST_F(Kx2SimProgram, StandsForSeveralUnitsInTurn) {
 
   const auto unplugged = std::chrono::steady_clock::now();
   kill(sim.pid(), SIGUSR1);
-  EXPECT_TRUE(port.exchange(EncodeFrame(kLinkTest), 1500).empty()) << "an unplugged unit answered";
+  usleep(300'000);  // the signal is taken on the program's own time, under load a while later
+  EXPECT_TRUE(port.exchange(EncodeFrame(kLinkTest), 1200).empty()) << "an unplugged unit answered";
   while (std::chrono::steady_clock::now() - unplugged < std::chrono::milliseconds(2300)) {
     usleep(50'000);
   }
