@@ -261,7 +261,6 @@ void TFormCommission::BtnStartClick() {
   };
   lastMessage_.clear();
   pauseAsked_ = false;
-  phaseSince_ = ui::Loop().TickCount();
   SetSign(FillText(GetLangText(kSection, "SignConnect", Win1250("Připojte jednotku pro řádek %s")),
                    {RowName(current_)}),
           kWorking);
@@ -387,7 +386,6 @@ void TFormCommission::Advance() {
       }
       if (answered) {
         phase_ = Phase::Connecting;
-        phaseSince_ = now;
         lastMessage_.clear();
       }
       return;
@@ -510,6 +508,12 @@ void TFormCommission::NextRow() {
 }
 
 void TFormCommission::Finish() {
+  // A question to the line still under way (the last row skipped) is called off.
+  if (probe_ != Probe::None) {
+    if (main_.uniModule->ConnectScript().IsRunning()) main_.BtnConnect->UserClick();
+    if (main_.QlsComm321->Connected()) main_.QlsComm321->StopComm();
+    probe_ = Probe::None;
+  }
   phase_ = Phase::Idle;
   main_.messageCapture = nullptr;
   int done = 0;

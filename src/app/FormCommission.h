@@ -97,7 +97,6 @@ class TFormCommission : public ui::Form {
   Phase phase_ = Phase::Idle;
   Probe probe_ = Probe::None;
   uint32_t probeStarted_ = 0;
-  uint32_t phaseSince_ = 0;
   bool pauseAsked_ = false;
   bool probeAnswered_ = false;
   bool stepping_ = false;
