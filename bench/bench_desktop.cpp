@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "CpuTime.h"
+#include "FirstPaint.h"
 #include "app/FormMain.h"
 #include "app/Program.h"
 #include "base/Paths.h"
@@ -63,20 +63,6 @@ int RunTimedCopy(char** argv) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
-
-// Notes the first paint of a widget and ends the wait for it.
-class FirstPaint : public QObject {
- public:
-  bool seen = false;
-  QEventLoop* waiting = nullptr;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen) {
-      seen = true;
-      if (waiting != nullptr) waiting->quit();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 // Runs Qt's loop until pred() holds (looked at every 20 ms) or ms have passed.
 template <class Pred>
@@ -120,18 +106,11 @@ int main(int argc, char** argv) {
     Program program(env);
     const auto tViews = Clock::now();
     auto views = std::make_unique<qtui::DesktopViews>(program.App());
-    FirstPaint paint;
-    views->Main().Window()->installEventFilter(&paint);
+    FirstPaint paint(views->Main().Window());
     const auto tStart = Clock::now();
     program.Start();
     const auto tStarted = Clock::now();
-    {
-      QEventLoop wait;
-      paint.waiting = &wait;
-      QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-      if (!paint.seen) wait.exec();
-      paint.waiting = nullptr;
-    }
+    paint.Wait();
     const double fromMain = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     const double fromStart = std::chrono::duration<double, std::milli>(Clock::now() - t00).count();
     std::printf(

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QEvent>
-#include <QEventLoop>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "BenchArchive.h"
+#include "FirstPaint.h"
 #include "app/FormHistory.h"
 #include "app/FormMain.h"
 #include "app/Program.h"
@@ -28,19 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class FirstPaint : public QObject {
- public:
-  bool seen = false;
-  QEventLoop* waiting = nullptr;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen) {
-      seen = true;
-      if (waiting != nullptr) waiting->quit();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 }  // namespace
 
@@ -71,16 +56,11 @@ int main(int argc, char** argv) {
     if (!FillArchive(path, 10000, main.ConfigBytes())) return 1;
     QWidget* window = views.Of(*main.FormHistory).Window();
     for (int run = 0; run < 5; ++run) {
-      FirstPaint paint;
-      window->installEventFilter(&paint);
+      FirstPaint paint(window);
       const auto t = Clock::now();
       main.MenuHistory->UserClick();
-      QEventLoop wait;
-      paint.waiting = &wait;
-      QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-      if (!paint.seen) wait.exec();
+      paint.Wait();
       times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
-      window->removeEventFilter(&paint);
       lines = main.FormHistory->MemoEntries->Lines().size();
       main.FormHistory->Close();
       QCoreApplication::processEvents();

@@ -3,62 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Dialogs.h"
 #include "app/FormCompare.h"
-#include "app/FormMain.h"
-#include "app/Program.h"
-#include "app/TestEnv.h"
-#include "base/Cp1250.h"
-#include "common/TestLoop.h"
+#include "app/UnitWindowFixture.h"
 #include "lang/VQelLanguage.h"
-#include "protocol/VScriptSyncEEPROM.h"
-#include "protocol/VUniModule.h"
-#include "sim/PtyUnit.h"
 
 namespace {
 
-struct CompareWindow : ::testing::Test {
-  TestLoop loop{ui::HeadlessLoop::Clock::Real};
-  sim::PtyUnit unit;
-  std::unique_ptr<Program> program;
-  std::vector<std::string> infos;
-
-  void SetUp() override {
-    ASSERT_TRUE(unit.start());
-    // The transfers end with an information box; anything else is unexpected.
-    loop.SetBoxHandler([this](const ui::HeadlessLoop::BoxCall& call) -> int {
-      // A read over edits asks first; these tests give the edits up.
-      if ((call.flags & ui::MB_TYPEMASK) == ui::MB_YESNOCANCEL) return ui::IDNO;
-      if ((call.flags & ui::MB_ICONMASK) != ui::MB_ICONINFORMATION) return 0;
-      infos.push_back(Cp1250ToUtf8(call.text));
-      return ui::IDOK;
-    });
-    program = StartProgram(loop);
-    ASSERT_TRUE(Main().startedUp);
-    program->FormOptions().CheckReview->SetChecked(false);  // the review has tests of its own
-    Main().ComboComm->UserReplace(unit.slavePath());
-    Main().BtnConnect->UserClick();
-    ASSERT_TRUE(loop.RunUntil([&] { return !Main().uniModule->IsDisconnected(); }, 5000));
-  }
-  void TearDown() override {
-    Main().configSaved = true;
-    CloseProgram(loop, program);
-    EXPECT_EQ(loop.UnexpectedBoxes(), 0);
-    EXPECT_EQ(loop.UnexpectedModals(), 0);
-  }
-  TFormMain& Main() { return program->Main(); }
-  void Transfer(ui::Button* button) {
-    const size_t before = infos.size();
-    button->UserClick();
-    ASSERT_TRUE(loop.RunUntil(
-        [&] { return infos.size() > before && !Main().uniModule->SyncScript().IsRunning(); },
-        60000));
-    loop.Advance(50);  // a few polls: the window settles
-  }
-  void Type(ui::Edit* edit, const std::string& text) {
-    edit->UserReplace(Utf8ToCp1250(text));
-    Main().SetActiveControl(nullptr);
-    loop.Advance(30);
+struct CompareWindow : UnitWindowFixture {
+  // A read over edits asks first; these tests give the edits up.
+  int Answer(const ui::HeadlessLoop::BoxCall& call) override {
+    return (call.flags & ui::MB_TYPEMASK) == ui::MB_YESNOCANCEL ? ui::IDNO : 0;
   }
   // Opens the window as the menu does and returns its lines (UTF-8).
   std::vector<std::string> Compare() {

@@ -3,67 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Dialogs.h"
 #include "app/FormCompare.h"
 #include "app/FormHistory.h"
-#include "app/FormMain.h"
-#include "app/TestEnv.h"
+#include "app/UnitWindowFixture.h"
 #include "archive/Archive.h"
-#include "base/Cp1250.h"
 #include "common/TempDir.h"
-#include "common/TestLoop.h"
-#include "protocol/VScriptSyncEEPROM.h"
-#include "protocol/VUniModule.h"
-#include "sim/PtyUnit.h"
 
 namespace {
 
-struct HistoryWindow : ::testing::Test {
+struct HistoryWindow : UnitWindowFixture {
   TempDir dir;
-  TestLoop loop{ui::HeadlessLoop::Clock::Real};
-  sim::PtyUnit unit;
-  std::unique_ptr<Program> program;
-  std::vector<std::string> infos;
 
-  void SetUp() override {
-    ASSERT_TRUE(unit.start());
-    loop.SetBoxHandler([this](const ui::HeadlessLoop::BoxCall& call) -> int {
-      if ((call.flags & ui::MB_ICONMASK) != ui::MB_ICONINFORMATION) return 0;
-      infos.push_back(Cp1250ToUtf8(call.text));
-      return ui::IDOK;
-    });
+  ProgramEnv Env() override {
     ProgramEnv env = TestEnv();
     env.archivePath = dir / "archive.sqlite";
-    program = StartProgram(loop, env);
-    ASSERT_TRUE(Main().startedUp);
-    // The review before a write is a window of its own, tested with it; here writes go at once.
-    program->FormOptions().CheckReview->SetChecked(false);
-    Main().ComboComm->UserReplace(unit.slavePath());
-    Main().BtnConnect->UserClick();
-    ASSERT_TRUE(loop.RunUntil([&] { return !Main().uniModule->IsDisconnected(); }, 5000));
+    return env;
   }
-  void TearDown() override {
-    Main().configSaved = true;
-    CloseProgram(loop, program);
-    EXPECT_EQ(loop.UnexpectedBoxes(), 0);
-    EXPECT_EQ(loop.UnexpectedModals(), 0);
-  }
-  TFormMain& Main() { return program->Main(); }
   TFormHistory& History() { return *Main().FormHistory; }
-  // Clicks the button and waits for the transfer it starts to end.
-  void Transfer(ui::Button* button) {
-    const size_t before = infos.size();
-    button->UserClick();
-    ASSERT_TRUE(loop.RunUntil(
-        [&] { return infos.size() > before && !Main().uniModule->SyncScript().IsRunning(); },
-        60000));
-    loop.Advance(50);
-  }
-  void Type(const std::string& station) {
-    Main().EditStationName->UserReplace(Utf8ToCp1250(station));
-    Main().SetActiveControl(nullptr);
-    loop.Advance(30);
-  }
   // A line of the list with its columns' padding squeezed to one space.
   std::string Line(size_t i) {
     std::string line;
@@ -74,11 +30,11 @@ struct HistoryWindow : ::testing::Test {
 };
 
 TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
-  Type("Studna");
+  Type(Main().EditStationName, "Studna");
   Transfer(Main().WriteEEPROM);
   Main().configSaved = true;  // a read over unsaved edits asks first
   Transfer(Main().ReadEEPROM);
-  Type("Vrt");
+  Type(Main().EditStationName, "Vrt");
   Transfer(Main().WriteEEPROM);
 
   Main().MenuHistory->UserClick();
@@ -123,7 +79,7 @@ TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
   EXPECT_NE(caption.find(" - záznam archivu 2 ("), std::string::npos) << caption;
   ASSERT_EQ(History().Entries().size(), 4u) << "the list follows new entries";
   EXPECT_NE(Line(0).find(" Studna zápis ok KX2"), std::string::npos) << Line(0);
-  Type("X");
+  Type(Main().EditStationName, "X");
   Main().configSaved = true;
   Transfer(Main().ReadEEPROM);
   EXPECT_EQ(Cp1250ToUtf8(Main().EditStationName->Text()), "Studna");
@@ -132,7 +88,7 @@ TEST_F(HistoryWindow, ListsTransfersComparesAndRestoresAnEntry) {
 TEST_F(HistoryWindow, NothingIsArchivedWhileTheOptionIsOff) {
   program->FormOptions().CheckArchive->SetChecked(false);
   ASSERT_FALSE(program->FormOptions().CheckArchive->Checked());
-  Type("Studna");
+  Type(Main().EditStationName, "Studna");
   Transfer(Main().WriteEEPROM);
   Main().MenuHistory->UserClick();
   EXPECT_TRUE(History().Entries().empty());
