@@ -16,6 +16,7 @@
 #include "common/TempDir.h"
 #include "common/TestLoop.h"
 #include "common/UnitBench.h"
+#include "serial/TQlsComm32.h"
 
 namespace {
 
@@ -102,6 +103,29 @@ TEST_F(CommissionWindow, APlanWithAFaultWritesNothingAndNamesItsRowAndColumn) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("řádek 2 B, sloupec EditPIN"), std::string::npos) << boxes[0];
   EXPECT_EQ(unit.commandsReceived(), 0u);
+}
+
+TEST_F(CommissionWindow, SkipLeavesOutTheAwaitedRowPauseWaitsAndPortTroubleIsOnTheSign) {
+  Plan("unit,EditStationName\nA,a\nB,b\nC,c\n", dir / "no-such-port");
+  Window().BtnStart->UserClick();
+  ASSERT_TRUE(loop.RunUntil(
+      [&] { return Window().LabelSign->Text().find('\n') != std::string::npos; }, 5000))
+      << "the port's trouble is said on the sign";
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  Window().BtnSkip->UserClick();
+  EXPECT_EQ(Window().Current(), 1u);
+  Window().BtnPause->UserClick();
+  ASSERT_TRUE(loop.RunUntil([&] { return !Window().Running(); }, 5000));
+  Window().BtnStart->UserClick();  // on from the row awaited
+  EXPECT_EQ(Window().Current(), 1u);
+  Window().BtnSkip->UserClick();
+  Window().BtnSkip->UserClick();
+  EXPECT_FALSE(Window().Running());
+  using S = TFormCommission::RowState;
+  for (const auto& row : Window().Rows()) EXPECT_EQ(row.state, S::Skipped);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("0 v pořádku, 0 s chybou, 3 přeskočeno"), std::string::npos) << boxes[0];
+  EXPECT_FALSE(Main().QlsComm321->Connected());
 }
 
 }  // namespace
