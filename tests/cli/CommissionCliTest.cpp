@@ -55,7 +55,9 @@ TEST_F(Commission, EachRowsUnitGetsTheTemplateWithItsValuesAndAFailedRowDoesNotS
         "North;Vrt 1;1\r\n\"South; old\";Vrt 2;\r\nEast;Vrt 3;0\r\nWest;\"Vrt \"\"4\"\"\";1\r\n"
         "Pump;Vrt 5;on\r\n");
   std::vector<sim::Faults> faults(5);
-  faults[2].closeAfter = 40;  // row 3's unit drops the line while it is being read
+  // Row 3's unit drops the line while it is being written: after the probe's link test, the
+  // connect's three questions, the backup's 68 reads and 23 of the write's 40 exchanges.
+  faults[2].closeAfter = 95;
   UnitBench bench(P("port"), faults);
   const CtlResult run = Ctl({"commission", "--port", P("port"), "--wait", "--record", P("day.csv"),
                              P("template.eep"), P("plan.csv")});
@@ -86,20 +88,18 @@ TEST_F(Commission, EachRowsUnitGetsTheTemplateWithItsValuesAndAFailedRowDoesNotS
     const CtlResult diff = Ctl({"diff", "--port", held.slavePath(), P("expected.eep")});
     EXPECT_EQ(diff.code, 0) << "row " << r + 1 << ": " << diff.out << diff.err;
   }
-  size_t lines = 0;
-  for (const char c : ReadText(P("day.csv"))) lines += c == '\n';
-  EXPECT_EQ(lines, 6u) << "a header and five rows";
-  // A backup and a write per unit; row 3's unit went before anything was written. (The reads of
-  // the diffs above follow.)
+  // A record per row (a message may span lines, quoted).
+  const std::string day = ReadText(P("day.csv"));
+  size_t records = 0;
+  for (size_t at = day.find(",write,"); at != std::string::npos; at = day.find(",write,", at + 1))
+    ++records;
+  EXPECT_EQ(records, 5u) << day;
+  // A backup and a write per unit, row 3's write failed. (The reads of the diffs above follow.)
   std::vector<std::string> archived = Archived();
-  archived.resize(std::min<size_t>(archived.size(), 9));
+  archived.resize(std::min<size_t>(archived.size(), 10));
   std::vector<std::string> expected;
-  for (int r = 0; r < 5; ++r) {
-    if (r == 2)
-      expected.push_back("backup failed");
-    else
-      expected.insert(expected.end(), {"backup ok", "write ok"});
-  }
+  for (int r = 0; r < 5; ++r)
+    expected.insert(expected.end(), {"backup ok", r == 2 ? "write failed" : "write ok"});
   EXPECT_EQ(archived, expected);
 
   // The plan again from its fourth row: only that row's unit and the next are written.
