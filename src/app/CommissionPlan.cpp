@@ -1,5 +1,7 @@
 #include "app/CommissionPlan.h"
 
+#include <fstream>
+
 #include "base/Qelutils.h"
 
 namespace {
@@ -29,6 +31,21 @@ std::string Trimmed(const std::string& text) {
 std::string CommissionPlan::Label(size_t row) const {
   if (unitColumn < 0 || row >= rows.size()) return {};
   return rows[row][static_cast<size_t>(unitColumn)];
+}
+
+std::string CommissionPlan::Name(size_t row) const {
+  const std::string label = Label(row);
+  return std::to_string(row + 1) + (label.empty() ? "" : " " + label);
+}
+
+std::optional<std::string> ReadPlanText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text;
+  text.resize(kMaxPlanBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
 }
 
 std::vector<std::string> CommissionPlan::Assignments(size_t row) const {

@@ -4,6 +4,7 @@
 // a header row naming the window's controls, and an optional "unit" column with a label).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct CommissionPlan {
 
   // The row's label: its "unit" cell, empty when there is none.
   std::string Label(size_t row) const;
+  // How messages name the row: its number from 1, and its label when it has one.
+  std::string Name(size_t row) const;
   // "NAME=VALUE" for each setting column of the row with a value; an empty cell leaves the
   // template's value as it is.
   std::vector<std::string> Assignments(size_t row) const;
@@ -24,6 +27,10 @@ struct CommissionPlan {
 
 // Largest plan read: a day's stations are a few hundred rows, not megabytes.
 constexpr size_t kMaxPlanBytes = 1 << 20;
+
+// The plan file's text, up to one byte more than the largest plan (so that the parser can say it
+// is too long); none when the file cannot be read.
+std::optional<std::string> ReadPlanText(const std::string& path);
 
 // Parses CSV text: an optional UTF-8 byte-order mark; the delimiter is whichever of comma and
 // semicolon the header uses more; fields quoted with double quotes may hold the delimiter, line

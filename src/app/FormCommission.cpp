@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "app/FormMain.h"
 #include "app/Place.h"
@@ -142,17 +141,13 @@ bool TFormCommission::LoadPlan() {
   rows_.clear();
   current_ = 0;
   const std::string path = Cp1250ToUtf8(EditPlan->Text());
-  std::ifstream in(path, std::ios::binary);
+  const std::optional<std::string> text = ReadPlanText(path);
   std::string error;
-  bool ok = static_cast<bool>(in);
+  bool ok = text.has_value();
   if (!ok) {
     error = GetLangText(kSection, "CannotRead", Win1250("soubor nelze číst"));
   } else {
-    std::string text;
-    text.resize(kMaxPlanBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    ok = ParseCommissionPlan(text, plan_, error);
+    ok = ParseCommissionPlan(*text, plan_, error);
     error = Utf8ToCp1250(error);
   }
   if (ok) rows_.resize(plan_.rows.size());
@@ -185,27 +180,10 @@ bool TFormCommission::LoadTemplate() {
 }
 
 bool TFormCommission::ApplyRow(size_t row, std::string& faults) {
-  const auto settle = [this] {
-    main_.PollStep();
-    ui::Loop().ProcessMessages();
-    main_.PollStep();
-  };
-  for (const std::string& assignment : plan_.Assignments(row)) {
-    const size_t eq = assignment.find('=');
-    const std::string column = assignment.substr(0, eq);
-    ui::Control* control = FindSetting(main_, column);
-    SetOutcome outcome;
-    if (control == nullptr)
-      outcome = {SetOutcome::Malformed, "unknown setting " + column};
-    else
-      outcome = SetLikeAUser(main_, *control, assignment.substr(eq + 1), settle);
-    if (outcome.kind == SetOutcome::Done) continue;
-    std::string reason = outcome.reason;
-    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  for (const CellFault& f : SetPlanRow(main_, plan_, row))
     faults += FillText(GetLangText(kSection, "Fault", Win1250("řádek %s, sloupec %s: %s")),
-                       {RowName(row), Utf8ToCp1250(column), Utf8ToCp1250(reason)}) +
+                       {RowName(row), Utf8ToCp1250(f.column), Utf8ToCp1250(f.reason)}) +
               "\n";
-  }
   return faults.empty();
 }
 
@@ -543,8 +521,7 @@ void TFormCommission::SetSign(const std::string& text, ui::Color color) {
 }
 
 std::string TFormCommission::RowName(size_t row) const {
-  const std::string label = row < plan_.rows.size() ? plan_.Label(row) : std::string();
-  return std::to_string(row + 1) + (label.empty() ? "" : " " + Utf8ToCp1250(label));
+  return Utf8ToCp1250(plan_.Name(row));
 }
 
 std::string TFormCommission::StateText(const Row& row) const {

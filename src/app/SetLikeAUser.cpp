@@ -1,12 +1,14 @@
 #include "app/SetLikeAUser.h"
 
 #include "app/BoundValues.h"
+#include "app/CommissionPlan.h"
 #include "app/FormMain.h"
 #include "base/Cp1250.h"
 #include "device/KXADCdect.h"
 #include "settings/VSVBA2TEdit.h"
 #include "ui/Controls.h"
 #include "ui/Edit.h"
+#include "ui/EventLoop.h"
 
 ui::Control* FindSetting(TFormMain& main, const std::string& name) {
   ui::Control* found = nullptr;
@@ -28,8 +30,7 @@ std::string WhyNotTyped(const ui::TextControl& control, const std::string& utf8)
   return {};
 }
 
-SetOutcome SetLikeAUser(TFormMain& main, ui::Control& c, const std::string& value,
-                        const std::function<void()>& settle) {
+SetOutcome SetLikeAUser(TFormMain& main, ui::Control& c, const std::string& value) {
   const auto refused = [&](const std::string& why) {
     return SetOutcome{SetOutcome::Refused, c.Name() + ": " + why + "\n"};
   };
@@ -66,9 +67,12 @@ SetOutcome SetLikeAUser(TFormMain& main, ui::Control& c, const std::string& valu
   } else {
     return {SetOutcome::Malformed, c.Name() + " cannot be set"};
   }
-  // Leave the control, then let the settings settle.
+  // Leave the control, then let the settings settle: the window's poll step does what the next
+  // tick of its timer would, without waiting for that tick (a wait per value adds up over a plan).
   main.SetActiveControl(nullptr);
-  settle();
+  ui::Loop().ProcessMessages();
+  main.PollStep();
+  ui::Loop().ProcessMessages();
   std::string faults = FaultLines(main, true);
   if (!faults.empty()) return {SetOutcome::Refused, std::move(faults)};
   return {};
@@ -82,4 +86,21 @@ std::string FaultLines(TFormMain& main, bool typedOnly) {
     lines += f.control->Name() + "=" + Cp1250ToUtf8(f.control->Text()) + ": " +
              Cp1250ToUtf8(f.reason) + "\n";
   return lines;
+}
+
+std::vector<CellFault> SetPlanRow(TFormMain& main, const CommissionPlan& plan, size_t row) {
+  std::vector<CellFault> faults;
+  for (const std::string& assignment : plan.Assignments(row)) {
+    const size_t eq = assignment.find('=');
+    const std::string column = assignment.substr(0, eq);
+    ui::Control* control = FindSetting(main, column);
+    const SetOutcome outcome = control == nullptr
+                                   ? SetOutcome{SetOutcome::Malformed, "unknown setting " + column}
+                                   : SetLikeAUser(main, *control, assignment.substr(eq + 1));
+    if (outcome.kind == SetOutcome::Done) continue;
+    std::string reason = outcome.reason;
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    faults.push_back({column, reason});
+  }
+  return faults;
 }

@@ -6,14 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "app/CommissionPlan.h"
 #include "app/Record.h"
+#include "app/SetLikeAUser.h"
 #include "base/Cp1250.h"
 #include "cli/Commands.h"
 #include "eeprom/VConfigByteArray.h"
@@ -25,31 +24,14 @@ struct Quiet : std::ostream {
   Quiet() : std::ostream(nullptr) {}
 };
 
-std::string RowName(const CommissionPlan& plan, size_t row) {
-  const std::string label = plan.Label(row);
-  return std::to_string(row + 1) + (label.empty() ? "" : " " + label);
-}
-
 // Every value of every row applied to the template as set applies it; the faults, one per line.
 std::vector<std::string> CheckPlan(Session& s, const std::string& templ,
                                    const CommissionPlan& plan) {
   std::vector<std::string> faults;
   for (size_t r = 0; r < plan.rows.size(); ++r) {
     if (!LoadInto(s, templ)) return {"the template cannot be loaded"};
-    for (const std::string& assignment : plan.Assignments(r)) {
-      const std::string column = assignment.substr(0, assignment.find('='));
-      const std::string where = "row " + RowName(plan, r) + ", column " + column + ": ";
-      std::ostringstream reason;
-      try {
-        const auto work = ResolveAssignments(s, {assignment});
-        if (Assign(s, *work[0].first, work[0].second, reason)) continue;
-      } catch (const Usage& u) {
-        reason << u.message;
-      }
-      std::string text = reason.str();
-      while (!text.empty() && text.back() == '\n') text.pop_back();
-      faults.push_back(where + text);
-    }
+    for (const CellFault& f : SetPlanRow(s.Main(), plan, r))
+      faults.push_back("row " + plan.Name(r) + ", column " + f.column + ": " + f.reason);
   }
   return faults;
 }
@@ -113,17 +95,13 @@ int CmdCommission(const Args& a, std::ostream& out, std::ostream& err) {
   // The plan first, whole: nothing is written while any of it is wrong.
   CommissionPlan plan;
   {
-    std::ifstream in(planPath, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadPlanText(planPath);
+    if (!text) {
       err << "kx2ctl: " << planPath << ": cannot be read\n";
       return 2;
     }
-    std::string text;
-    text.resize(kMaxPlanBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
     std::string error;
-    if (!ParseCommissionPlan(text, plan, error)) {
+    if (!ParseCommissionPlan(*text, plan, error)) {
       err << "kx2ctl: " << planPath << ": " << error << "\n";
       return 2;
     }
@@ -147,7 +125,7 @@ int CmdCommission(const Args& a, std::ostream& out, std::ostream& err) {
   // The row a stop leaves to do: the one under way unless it was done.
   std::optional<size_t> resume;
   for (size_t row = from - 1; row < plan.rows.size() && !resume; ++row) {
-    const std::string name = RowName(plan, row);
+    const std::string name = plan.Name(row);
     // The next unit: the technician says so, or (--wait) it answers the link test.
     if (wait) {
       err << "waiting for the unit of row " << name << "\n";

@@ -186,13 +186,7 @@ bool LoadInto(Session& s, const std::string& file) {
 
 // One assignment done as a user does it; false (with a message) when a user could not do it.
 bool Assign(Session& s, ui::Control& c, const std::string& value, std::ostream& err) {
-  // The settings settle with the window's poll step, what the next tick of its timer would do,
-  // without waiting for that tick (a wait per value adds up over a plan).
-  const SetOutcome r = SetLikeAUser(s.Main(), c, value, [&] {
-    s.Loop().RunPending();
-    s.Main().PollStep();
-    s.Loop().RunPending();
-  });
+  const SetOutcome r = SetLikeAUser(s.Main(), c, value);
   if (r.kind == SetOutcome::Malformed) throw Usage{r.reason};
   err << r.reason;
   return r.kind == SetOutcome::Done;
